@@ -1,0 +1,118 @@
+// What the three dialogs share: the frame, the saved area, the button
+// tracking, the pacing, the tone and the clock hold and credit.
+#include <algorithm>
+
+#include "game/play/game.h"
+
+namespace veska {
+
+void Game::DrawMainTitleBar(bool active) {
+  screen.FillBox(boardLeft - 13, boardTop - 84, boardRight + 10, boardTop - 67, active ? 4 : 7);
+  Text("Quarvelintos", 15, boardLeft + 8, boardTop - 79);
+  screen.PutImage(boardRight - 6, boardTop - 82, pictures.ClosePictures, 0, PutMode::Copy);
+  screen.PutImage(boardLeft - 12, boardTop - 84, pictures.IconPictures, active ? 0 : 1, PutMode::Copy);
+}
+
+void Game::DrawDialogFrame(int body, const std::string& title, int titleX, bool closeButton) {
+  const int L = dialogLeft, T = dialogTop, R = dialogRight, B = dialogBottom;
+  screen.FillBox(L + 3, T + 22, R, B, body);
+  screen.FillBox(L, T, R, T + 17, 4);
+  screen.FillBox(L, T + 18, R - 3, T + 21, 15);
+  screen.FillBox(L, T + 22, L + 2, B - 3, 15);
+  screen.FillBox(R - 2, T + 18, R, B, 8);
+  screen.FillBox(L, B - 2, R - 3, B, 8);
+  if (closeButton) screen.PutImage(R - 16, T + 2, pictures.ClosePictures, 0, PutMode::Copy);
+  Text(title, 15, L + titleX, T + 5);
+}
+
+void Game::DrawSunkenField(int a, int b, int c, int d, int fill) {
+  screen.FillBox(a, b, c, d, fill);
+  screen.DrawBox(a - 1, b - 1, c + 1, d + 1, 7, kSolid);
+  screen.DrawLine(c + 1, b, c + 1, d + 1, 0, kSolid);
+  screen.DrawLine(a, d + 1, c + 1, d + 1, 0, kSolid);
+}
+
+void Game::ButtonHover(bool inside, void (Game::*draw)(bool)) {
+  if (buttonArmed != 1) return;
+  if (inside && buttonShownPressed == 0) {
+    buttonShownPressed = 1;
+    input.MouseHide();
+    (this->*draw)(true);
+    input.MouseShow();
+  } else if (!inside && buttonShownPressed == 1) {
+    buttonShownPressed = 0;
+    input.MouseHide();
+    (this->*draw)(false);
+    input.MouseShow();
+  }
+}
+
+void Game::ButtonPress(void (Game::*draw)(bool)) {
+  buttonArmed = 1;
+  buttonShownPressed = 1;
+  input.MouseHide();
+  (this->*draw)(true);
+  input.MouseShow();
+}
+
+bool Game::InDialogClose(int x, int y) const {
+  return dialogRight - 17 < x && x < dialogRight - 1 && dialogTop + 1 < y && y < dialogTop + 17;
+}
+
+void Game::DrawDialogClose(bool pressed) {
+  screen.PutImage(dialogRight - 16, dialogTop + 2, pictures.ClosePictures, pressed ? 1 : 0, PutMode::Copy);
+}
+
+void Game::WaitNextTick() {
+  while (true) {
+    const float now = machine.TimeOfDay();
+    if (now != lastTick) {
+      lastTick = now;
+      return;
+    }
+    if (machine.QuitRequested()) {
+      // The program is asked to end while a dialog is open: keep what the
+      // player has typed for a new record, then end as the close button does.
+      if (dialog == OpenDialog::NewRecord) AcceptName();
+      SaveSettingsAndExit();
+    }
+    machine.Idle();
+  }
+}
+
+void Game::Beep(double ticks) { machine.Tone(1000, ticks); }
+
+void Game::OpenDialogCommon(int left, int top, int right, int bottom, bool holdsClock) {
+  if (holdsClock) {
+    dialogOpenTime = machine.TimeOfDay();
+    if (timerRunning == 1) TimerHold();
+  }
+  dialogLeft = left;
+  dialogTop = top;
+  dialogRight = right;
+  dialogBottom = bottom;
+  input.MouseHide();
+  DrawMainTitleBar(false);
+  screen.SaveRect(dialogLeft, dialogTop, dialogRight, dialogBottom, pictures.DialogImage, 0);
+}
+
+void Game::CloseDialogCommon(bool creditsClock) {
+  buttonArmed = 0;
+  buttonShownPressed = 0;
+  input.MouseHide();
+  screen.PutImage(dialogLeft, dialogTop, pictures.DialogImage, 0, PutMode::Copy);
+  DrawMainTitleBar(true);
+  if (creditsClock && timerRunning == 1) {
+    TimerOn();
+    double open = static_cast<double>(machine.TimeOfDay()) - static_cast<double>(dialogOpenTime);
+    // Past midnight the time of day starts again from 0: count the day.
+    if (open < 0) open += 86400.0;
+    const int credited = elapsedSeconds + RoundHalfEven(open - 1);
+    elapsedSeconds = static_cast<int16_t>(std::min(credited, 999));
+    TimerTick();
+  }
+  if (!creditsClock) input.MouseShow();
+  dialog = OpenDialog::None;
+}
+
+}  // namespace veska

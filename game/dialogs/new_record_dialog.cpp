@@ -1,0 +1,95 @@
+// The record check and the new-record dialog with the name entry.
+#include <string>
+
+#include "game/dialogs/texts.h"
+#include "game/play/game.h"
+
+namespace veska {
+
+void Game::CheckRecord() {
+  if (gameState != GameWon || settings.level < 0 || settings.level > 2) return;
+  int16_t& best = records.bestTime[static_cast<size_t>(settings.level)];
+  if (best <= elapsedSeconds) return;
+  best = elapsedSeconds;
+  NewRecordDialog();
+}
+
+void Game::DrawOkButton(bool pressed) {
+  const int okLeft = dialogLeft + (dialogRight - dialogLeft) / 2 - 30, T = dialogTop;
+  const int light = pressed ? 8 : 15, dark = pressed ? 15 : 8;
+  screen.FillBox(okLeft + 1, T + 109, okLeft + 59, T + 127, 9);
+  screen.DrawLine(okLeft, T + 108, okLeft + 60, T + 108, light, kSolid);
+  screen.DrawLine(okLeft, T + 108, okLeft, T + 128, light, kSolid);
+  screen.DrawLine(okLeft, T + 128, okLeft + 60, T + 128, dark, kSolid);
+  screen.DrawLine(okLeft + 60, T + 108, okLeft + 60, T + 128, dark, kSolid);
+  Text("OK", 0, okLeft + (pressed ? 23 : 22), T + (pressed ? 116 : 115));
+}
+
+void Game::AcceptName() {
+  std::string name = typedName.substr(0, kNameLength);
+  const auto end = name.find_last_not_of(' ');
+  name = end == std::string::npos ? "" : name.substr(0, end + 1);
+  const auto start = name.find_first_not_of(' ');
+  name = start == std::string::npos ? "" : name.substr(start);
+  records.bestName[static_cast<size_t>(settings.level)] = MakeName(name);
+}
+
+void Game::NewRecordDialog() {
+  dialog = OpenDialog::NewRecord;
+  buttonArmed = 0;
+  buttonShownPressed = 0;
+  OpenDialogCommon(250, 180, 430, 320, false);
+  const int L = dialogLeft, T = dialogTop, R = dialogRight;
+  const int okLeft = L + (R - L) / 2 - 30;
+  DrawDialogFrame(6, "Recorde Estabelecido", 11, false);
+  Text(kCongratulations, 0, L + 7, T + 27);
+  Text(std::string(kLevelWord) + ":" + kLevelLabels[static_cast<size_t>(settings.level)].name, 0, L + 7, T + 39);
+  Text("Tempo:" + std::to_string(elapsedSeconds) + " Segundo(s)", 0, L + 7, T + 51);
+  Text("Digite seu nome:", 1, L + 7, T + 69);
+  DrawSunkenField(L + 12, T + 82, R - 13, T + 97, 15);
+  DrawOkButton(false);
+  auto nameText = [this] { return typedName.size() < kNameLength ? typedName + "_" : typedName; };
+  Text(nameText(), 0, L + 15, T + 86);
+  input.MouseShow();
+
+  auto inOk = [&](int x, int y) { return okLeft <= x && x <= okLeft + 60 && T + 108 <= y && y <= T + 128; };
+  while (true) {
+    const std::string key = input.ReadKey();
+    input.MouseRead();
+    ButtonHover(inOk(input.mouseX, input.mouseY), &Game::DrawOkButton);
+    if (key == "\r") {
+      if (!typedName.empty()) break;
+      Beep();
+    }
+    const bool printable = key.size() == 1 && static_cast<unsigned char>(key[0]) >= 32;
+    if (key == "\b" || printable) {
+      if (key == "\b") {
+        if (!typedName.empty()) {
+          typedName.pop_back();
+        } else {
+          Beep();
+        }
+      } else if (typedName.size() < kNameLength) {
+        typedName += key;
+      } else {
+        Beep();
+      }
+      input.MouseHide();
+      screen.FillBox(L + 13, T + 83, R - 14, T + 96, 15);
+      Text(nameText(), 0, L + 15, T + 86);
+      input.MouseShow();
+    }
+    if (input.MousePressCount(platform::kLeft) && inOk(input.mouseX, input.mouseY)) {
+      ButtonPress(&Game::DrawOkButton);
+    }
+    if (input.MouseReleaseCount(platform::kLeft)) {
+      if (inOk(input.mouseX, input.mouseY) && buttonArmed == 1) break;
+      buttonArmed = 0;
+    }
+    WaitNextTick();
+  }
+  AcceptName();
+  CloseDialogCommon(false);
+}
+
+}  // namespace veska

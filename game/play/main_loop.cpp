@@ -1,0 +1,173 @@
+// The main loop: hover, drag, the face and close buttons, and dispatching
+// presses and releases.
+#include "game/play/game.h"
+
+namespace veska {
+
+namespace {
+bool Within(int v, int lo, int hi) { return lo <= v && v <= hi; }
+}  // namespace
+
+int Game::MenuItemAtPointer() const {
+  const int x = input.mouseX, y = input.mouseY, L = boardLeft, T = boardTop;
+  if (!Within(y, T - 63, T - 54)) return 0;
+  if (Within(x, L - 11, L + 35)) return 1;
+  if (Within(x, L + 36, L + 91)) return 2;
+  if (Within(x, L + 92, L + 154)) return 3;
+  return 0;
+}
+
+bool Game::InFace() const {
+  return Within(input.mouseX, faceX, faceX + 19) && Within(input.mouseY, faceY, faceY + 19);
+}
+
+bool Game::InTitleBar() const {
+  return Within(input.mouseX, boardLeft - 12, boardRight - 8) && Within(input.mouseY, boardTop - 83, boardTop - 67);
+}
+
+bool Game::InCloseButton() const {
+  return Within(input.mouseX, boardRight - 6, boardRight + 9) && Within(input.mouseY, boardTop - 82, boardTop - 68);
+}
+
+void Game::PutOutline(int x, int y) {
+  screen.PutImage(x, y, pictures.DragBarV, 0, PutMode::Xor);
+  screen.PutImage(x + 3, y, pictures.DragBarH, 0, PutMode::Xor);
+  screen.PutImage(x + 3, y + windowHeight - 2, pictures.DragBarH, 0, PutMode::Xor);
+  screen.PutImage(x + windowWidth - 2, y, pictures.DragBarV, 0, PutMode::Xor);
+}
+
+void Game::DrawMenuItem(int item, bool highlighted) {
+  static constexpr struct {
+    int boxLeft, boxRight, textX;
+    const char* text;
+  } kItems[3] = {{-13, 35, -12, " Novo "}, {36, 91, 36, " Mudar "}, {92, 154, 92, " Record "}};
+  const auto& it = kItems[item - 1];
+  screen.FillBox(boardLeft + it.boxLeft, boardTop - 66, boardLeft + it.boxRight, boardTop - 54, highlighted ? 5 : 9);
+  Text(it.text, highlighted ? 11 : 0, boardLeft + it.textX, boardTop - 63);
+}
+
+void Game::ShowCloseButton() {
+  input.MouseHide();
+  screen.PutImage(boardRight - 6, boardTop - 82, pictures.ClosePictures, static_cast<size_t>(buttonShownPressed),
+                  PutMode::Copy);
+  input.MouseShow();
+}
+
+void Game::MainLoopPass() {
+  // 1, 2.
+  input.ReadKey();
+  input.MouseShow();
+
+  // 3. The outline follows the pointer as the previous pass left it.
+  dragX = input.mouseX;
+  dragY = input.mouseY;
+  if (dragX + windowWidth > 639) dragX = 639 - windowWidth;
+  if (dragY + windowHeight > 479) dragY = 479 - windowHeight;
+  if ((dragX != outlineX || dragY != outlineY) && dragging == 1) {
+    input.MouseHide();
+    PutOutline(dragX, dragY);
+    PutOutline(outlineX, outlineY);
+    outlineX = dragX;
+    outlineY = dragY;
+    input.MouseShow();
+  }
+
+  // 4, 5. Menu hover, frozen while the left button alone is held.
+  input.MouseRead();
+  menuHover = MenuItemAtPointer();
+  if (menuHover != menuHoverShown && input.mouseButtons != 1) {
+    input.MouseHide();
+    if (menuHoverShown > 0) DrawMenuItem(menuHoverShown, false);
+    menuHoverShown = menuHover;
+    if (menuHover > 0) DrawMenuItem(menuHover, true);
+    input.MouseShow();
+  }
+
+  // 6.
+  if (gameState == GamePressing && input.mouseButtons == 1) TrackPressedCell();
+
+  // 7. The close button's look follows the pointer while armed.
+  if (buttonArmed == 1) {
+    const bool inside = InCloseButton();
+    if (inside && buttonShownPressed == 0) {
+      buttonShownPressed = 1;
+      ShowCloseButton();
+    } else if (!inside && buttonShownPressed == 1) {
+      buttonShownPressed = 0;
+      ShowCloseButton();
+    }
+  }
+
+  // 8.
+  CheckRecord();
+
+  // 9. Presses.
+  const bool left = input.MousePressCount(platform::kLeft);
+  const bool right = input.MousePressCount(platform::kRight);
+  if (left || right) {
+    if (menuHover == 1 && MenuItemAtPointer() == 1) {
+      input.MouseHide();
+      NewGame();
+      return;
+    }
+    if (menuHover == 2 && MenuItemAtPointer() == 2) {
+      if (SettingsCommand()) return;
+    }
+    if (menuHover == 3 && MenuItemAtPointer() == 3) BestTimesCommand();
+    if (InFace() && input.mouseButtons == 1) faceArmed = 1;
+    if (InTitleBar() && input.mouseButtons == 1 && dragging == 0) {
+      dragging = 1;
+      input.MouseHide();
+      PutOutline(dragX, dragY);
+      input.MouseShow();
+      outlineX = dragX;
+      outlineY = dragY;
+    }
+    if (InCloseButton() && input.mouseButtons == 1) {
+      buttonArmed = 1;
+      buttonShownPressed = 1;
+      ShowCloseButton();
+    }
+    const bool playable = gameState == GameIdle || gameState == GamePressing;
+    if (PointerInBoard() && playable && input.mouseButtons == 2) ToggleFlag();
+    if (PointerInBoard() && (gameState == GameIdle || gameState == GamePressing) && input.mouseButtons == 1) {
+      StartPress();
+    }
+  }
+
+  // 10. The left release.
+  if (!input.MouseReleaseCount(platform::kLeft)) return;
+  if (dragging == 1) EndDrag();
+  if (InFace() && faceArmed == 1) {
+    input.MouseHide();
+    TimerOff();
+    timerRunning = 0;
+    NewGame();
+    return;
+  }
+  if (InCloseButton() && buttonArmed == 1) SaveSettingsAndExit();
+  faceArmed = 0;
+  if (buttonArmed == 1) {
+    buttonArmed = 0;
+    buttonShownPressed = 0;
+    ShowCloseButton();
+  }
+  ReleaseOnBoard();
+}
+
+void Game::EndDrag() {
+  dragging = 0;
+  input.MouseHide();
+  PutOutline(outlineX, outlineY);
+  if (timerRunning == 1) TimerHold();
+  screen.SaveRect(windowLeft, windowTop, windowRight, windowBottom, pictures.WindowImage, 0);
+  screen.FillBox(windowLeft, windowTop, windowRight, windowBottom, 2);
+  boardLeft = outlineX + 13;
+  boardTop = outlineY + 84;
+  screen.PutImage(boardLeft - 13, boardTop - 84, pictures.WindowImage, 0, PutMode::Copy);
+  input.MouseShow();
+  ComputeGeometry();
+  if (timerRunning == 1) TimerOn();
+}
+
+}  // namespace veska

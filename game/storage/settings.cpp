@@ -1,0 +1,137 @@
+#include "game/storage/settings.h"
+
+#include <algorithm>
+
+#include "platform/file.h"
+
+namespace veska {
+
+Name DefaultName() { return MakeName("An\x93nimo"); }
+
+Name MakeName(const std::string& bytes) {
+  Name n;
+  n.fill(' ');
+  std::copy_n(bytes.begin(), std::min(bytes.size(), kNameLength), n.begin());
+  return n;
+}
+
+std::optional<Preset> PresetFor(int level) {
+  switch (level) {
+    case 0: return Preset{9, 9, 10};
+    case 1: return Preset{16, 16, 40};
+    case 2: return Preset{30, 16, 99};
+    default: return std::nullopt;
+  }
+}
+
+void ClampBoard(Settings& s) {
+  if (s.columns < 9) s.columns = 9;
+  if (s.rows < 9) s.rows = 9;
+  if (s.columns > 30) s.columns = 30;
+  if (s.rows > 24) s.rows = 24;
+  if (s.mineCount < 10) s.mineCount = 10;
+  const int most = (s.columns - 1) * (s.rows - 1);
+  if (most < s.mineCount) s.mineCount = static_cast<int16_t>(most);
+}
+
+namespace {
+
+void Put16(std::vector<uint8_t>& out, int16_t v) {
+  const auto u = static_cast<uint16_t>(v);
+  out.push_back(static_cast<uint8_t>(u & 0xFF));
+  out.push_back(static_cast<uint8_t>(u >> 8));
+}
+
+int16_t Get16(const std::vector<uint8_t>& in, size_t at) {
+  auto byte = [&](size_t i) -> uint16_t { return i < in.size() ? in[i] : 0; };
+  return static_cast<int16_t>(static_cast<uint16_t>(byte(at) | (byte(at + 1) << 8)));
+}
+
+// Blanks removed at the end, then at the start; left-aligned and re-padded.
+Name Trimmed(const Name& raw) {
+  size_t end = kNameLength;
+  while (end > 0 && raw[end - 1] == ' ') --end;
+  size_t start = 0;
+  while (start < end && raw[start] == ' ') ++start;
+  Name n;
+  n.fill(' ');
+  std::copy(raw.begin() + static_cast<std::ptrdiff_t>(start), raw.begin() + static_cast<std::ptrdiff_t>(end),
+            n.begin());
+  return n;
+}
+
+}  // namespace
+
+std::vector<uint8_t> Encode(const SavedState& state) {
+  std::vector<uint8_t> out;
+  out.reserve(kFileSize);
+  Put16(out, state.settings.level);
+  Put16(out, state.settings.columns);
+  Put16(out, state.settings.rows);
+  Put16(out, state.settings.mineCount);
+  for (size_t i = 0; i < 3; ++i) {
+    Put16(out, state.records.bestTime[i]);
+    out.insert(out.end(), state.records.bestName[i].begin(), state.records.bestName[i].end());
+  }
+  return out;
+}
+
+SavedState Decode(const std::vector<uint8_t>& bytes) {
+  SavedState st;
+  Settings& s = st.settings;
+  s.level = Get16(bytes, 0);
+  s.columns = Get16(bytes, 2);
+  s.rows = Get16(bytes, 4);
+  s.mineCount = Get16(bytes, 6);
+  size_t at = 8;
+  for (size_t i = 0; i < 3; ++i) {
+    st.records.bestTime[i] = Get16(bytes, at);
+    Name raw{};
+    for (size_t k = 0; k < kNameLength; ++k) raw[k] = at + 2 + k < bytes.size() ? bytes[at + 2 + k] : 0;
+    st.records.bestName[i] = Trimmed(raw);
+    const bool blank = std::all_of(st.records.bestName[i].begin(), st.records.bestName[i].end(),
+                                   [](uint8_t b) { return b == ' '; });
+    if (st.records.bestTime[i] <= 0 || blank) {
+      st.records.bestTime[i] = 999;
+      st.records.bestName[i] = DefaultName();
+    }
+    at += 2 + kNameLength;
+  }
+  if (auto p = PresetFor(s.level)) {
+    s.columns = p->columns;
+    s.rows = p->rows;
+    s.mineCount = p->mineCount;
+  }
+  ClampBoard(s);
+  return st;
+}
+
+SavedState LoadSettings(const std::string& path, std::string& error) {
+  error.clear();
+  platform::File file;
+  std::vector<uint8_t> bytes;
+  if (!file.OpenOrCreate(path)) {
+    error = path + ": cannot open the settings file: " + file.Error() + " (using the defaults)";
+  } else if (!file.ReadAt(0, bytes, kFileSize)) {
+    error = path + ": cannot read the settings file: " + file.Error() + " (using the defaults)";
+    bytes.clear();
+  }
+  file.Close();
+  return Decode(bytes);
+}
+
+bool SaveSettings(const std::string& path, const SavedState& state, std::string& error) {
+  error.clear();
+  platform::File file;
+  if (!file.OpenOrCreate(path) || !file.Writable()) {
+    error = path + ": cannot write the settings file: " + file.Error() + "; the settings and best times were not saved";
+    return false;
+  }
+  if (!file.WriteAt(0, Encode(state)) || !file.Sync() || !file.Close()) {
+    error = path + ": cannot write the settings file: " + file.Error() + "; the settings and best times were not saved";
+    return false;
+  }
+  return true;
+}
+
+}  // namespace veska

@@ -1,0 +1,64 @@
+#pragma once
+// The settings and best times, and the file "VESKA.CFG" that keeps them.
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace veska {
+
+constexpr size_t kNameLength = 19;
+using Name = std::array<uint8_t, kNameLength>;  // code page 437, blank-padded
+
+struct Settings {
+  int16_t level = 0;  // 0 easy, 1 medium, 2 hard, 3 custom
+  int16_t columns = 9;
+  int16_t rows = 9;
+  int16_t mineCount = 10;
+};
+
+struct Records {
+  std::array<int16_t, 3> bestTime{999, 999, 999};
+  std::array<Name, 3> bestName{};
+};
+
+// Everything the file holds; the rest of the game reads it from here.
+struct SavedState {
+  Settings settings;
+  Records records;
+};
+
+inline constexpr const char* kSettingsFileName = "VESKA.CFG";
+inline constexpr size_t kFileSize = 71;
+
+// "Anônimo" padded with blanks.
+Name DefaultName();
+// A name from bytes: cut to 19, padded with blanks.
+Name MakeName(const std::string& bytes);
+
+// Presets of levels 0..2: columns, rows, mines.
+struct Preset {
+  int16_t columns, rows, mineCount;
+};
+std::optional<Preset> PresetFor(int level);
+
+// The range rules in their order: columns, rows, then the mine count.
+void ClampBoard(Settings& settings);
+
+// The 71 bytes of the file, field by field, little-endian.
+std::vector<uint8_t> Encode(const SavedState& state);
+// The state from the file's bytes (missing bytes read as zero), with names
+// trimmed, bad records defaulted, presets applied and the ranges enforced.
+SavedState Decode(const std::vector<uint8_t>& bytes);
+
+// Reads `path`, creating it empty when missing. Never fails: on a system
+// error it returns the state of an empty file and sets `error` to a line for
+// the user; a file that can be read but not written is still read.
+SavedState LoadSettings(const std::string& path, std::string& error);
+// Writes the 71 bytes at the start of `path` (creating it, never truncating
+// it) and makes them reach the disk. Returns false with `error` set when the
+// bytes were not kept.
+bool SaveSettings(const std::string& path, const SavedState& state, std::string& error);
+
+}  // namespace veska

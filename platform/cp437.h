@@ -1,0 +1,22 @@
+#pragma once
+// Text from the operating system (UTF-8) to code page 437 bytes.
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace platform {
+
+// The code page 437 byte for a printable Unicode character (32 and up),
+// or nothing when the code page has no such character.
+std::optional<uint8_t> UnicodeToCp437(char32_t c);
+
+// Decodes UTF-8 into code points; a malformed byte becomes U+FFFD.
+std::vector<char32_t> DecodeUtf8(std::string_view text);
+
+// The code page 437 bytes of a UTF-8 text; characters without a code page
+// 437 form are dropped.
+std::string Utf8ToCp437(std::string_view text);
+
+}  // namespace platform

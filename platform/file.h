@@ -1,0 +1,43 @@
+#pragma once
+// A binary file opened for reading and writing without truncation.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace platform {
+
+class File {
+ public:
+  File() = default;
+  File(const File&) = delete;
+  File& operator=(const File&) = delete;
+  ~File();
+
+  // Opens `path` for reading and writing, creating it empty when missing.
+  // When it cannot be written, tries to open it for reading only (Writable()
+  // then says false). Returns false with Error() set when neither works.
+  bool OpenOrCreate(const std::string& path);
+  bool IsOpen() const { return fd_ >= 0; }
+  bool Writable() const { return writable_; }
+
+  // Reads up to `size` bytes from `offset`; fewer at the end of the file.
+  // Returns false with Error() set on a read error.
+  bool ReadAt(int64_t offset, std::vector<uint8_t>& out, size_t size);
+  // Writes all bytes at `offset`; false with Error() set otherwise.
+  bool WriteAt(int64_t offset, const std::vector<uint8_t>& bytes);
+  // Makes the written bytes reach the disk.
+  bool Sync();
+  // Closes; false with Error() set when the system reports a failure.
+  bool Close();
+
+  // The system's reason for the last failure.
+  const std::string& Error() const { return error_; }
+
+ private:
+  bool Fail();
+  int fd_ = -1;
+  bool writable_ = false;
+  std::string error_;
+};
+
+}  // namespace platform

@@ -1,0 +1,89 @@
+#include "platform/headless/headless_machine.h"
+
+#include <exception>
+
+namespace platform {
+
+HeadlessMachine::HeadlessMachine(HeadlessOptions options)
+    : Machine(options.startMicros), options_(std::move(options)), vclock_(GetClock()) {}
+
+HeadlessMachine::~HeadlessMachine() { PowerOff(); }
+
+std::string HeadlessMachine::FilePath(const std::string& name) const {
+  if (options_.dir.empty() || options_.dir == ".") return name;
+  return options_.dir + "/" + name;
+}
+
+void HeadlessMachine::Idle() { Pace(options_.idleStepMicros); }
+
+void HeadlessMachine::KeyPolled() {
+  if (options_.keyReadStepMicros > 0) Pace(options_.keyReadStepMicros);
+}
+
+void HeadlessMachine::Pace(int64_t stepMicros) {
+  if (driven_) {
+    std::unique_lock lock(mutex_);
+    if (vclock_.Elapsed() >= target_) {
+      programTurn_ = false;
+      cv_.notify_all();
+      cv_.wait(lock, [this] { return programTurn_ || stopping_; });
+    }
+    if (stopping_) throw PowerOffSignal{};
+  }
+  AdvanceMicros(stepMicros);
+}
+
+void HeadlessMachine::Finish(int status, std::string failure) {
+  std::lock_guard lock(mutex_);
+  ended_ = true;
+  exitStatus_ = status;
+  failure_ = std::move(failure);
+  programTurn_ = false;
+  cv_.notify_all();
+}
+
+void HeadlessMachine::StartProgram(std::function<void()> program) {
+  driven_ = true;
+  target_ = vclock_.Elapsed();
+  programTurn_ = true;
+  thread_ = std::thread([this, program = std::move(program)] {
+    {
+      std::unique_lock lock(mutex_);
+      cv_.wait(lock, [this] { return programTurn_ || stopping_; });
+      if (stopping_) return;
+    }
+    try {
+      program();
+      Finish(0, {});
+    } catch (const ProgramExit& e) {
+      Finish(e.status, {});
+    } catch (const PowerOffSignal&) {
+      Finish(0, {});
+    } catch (const std::exception& e) {
+      Finish(3, e.what());
+    }
+  });
+  std::unique_lock lock(mutex_);
+  cv_.wait(lock, [this] { return !programTurn_ || ended_; });
+}
+
+void HeadlessMachine::RunUntil(int64_t targetMicros) {
+  if (!driven_ || ended_) return;
+  std::unique_lock lock(mutex_);
+  target_ = targetMicros;
+  programTurn_ = true;
+  cv_.notify_all();
+  cv_.wait(lock, [this] { return !programTurn_ || ended_; });
+}
+
+void HeadlessMachine::PowerOff() {
+  if (!thread_.joinable()) return;
+  {
+    std::lock_guard lock(mutex_);
+    stopping_ = true;
+    cv_.notify_all();
+  }
+  thread_.join();
+}
+
+}  // namespace platform

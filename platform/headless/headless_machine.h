@@ -1,0 +1,87 @@
+#pragma once
+// The test machine: memory only, a virtual clock that only the script moves,
+// scripted input and a record of every tone.
+//
+// Time moves at the pacing calls only: each Idle() advances the clock by
+// idleStepMicros (a main-loop pass or one spin of a dialog's wait), and each
+// ReadKey() by keyReadStepMicros (a frame of a program that never idles).
+// When a script engine drives the machine, the program runs on its own
+// thread and hands control back to the engine at a pacing call once the
+// clock has reached the engine's target; the two never run at once, so
+// every run is deterministic.
+#include <condition_variable>
+#include <functional>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "platform/machine.h"
+
+namespace platform {
+
+struct HeadlessOptions {
+  int64_t startMicros = 12LL * 3600 * 1'000'000;  // 12:00:00
+  std::string dir = ".";                            // where the program's files are
+  int64_t idleStepMicros = 1000;
+  int64_t keyReadStepMicros = 0;
+};
+
+struct ToneRecord {
+  int frequencyHz;
+  double ticks;
+};
+
+class HeadlessMachine : public Machine {
+ public:
+  explicit HeadlessMachine(HeadlessOptions options = {});
+  ~HeadlessMachine() override;
+
+  void Idle() override;
+  std::string FilePath(const std::string& name) const override;
+
+  // The virtual clock, for tests that drive the machine directly.
+  void AdvanceMicros(int64_t micros) { GetClock().SetElapsed(GetClock().Elapsed() + micros); }
+  int64_t NowMicros() const { return vclock_.Elapsed(); }
+  const std::vector<ToneRecord>& Tones() const { return tones_; }
+
+  // ---- Driving by a script engine (see the class comment).
+  // Runs `program` on its own thread until its first pacing call at or
+  // after the current time, or until it ends.
+  void StartProgram(std::function<void()> program);
+  // Lets the program run until the clock reaches `targetMicros` (or it ends).
+  void RunUntil(int64_t targetMicros);
+  // Stops the program where it is, as if the power went off.
+  void PowerOff();
+  bool ProgramEnded() const { return ended_; }
+  int ExitStatus() const { return exitStatus_; }
+  // Set when the program ended by an unexpected exception.
+  const std::string& Failure() const { return failure_; }
+
+ protected:
+  void Pump() override {}
+  void PlayTone(int frequencyHz, double ticks) override { tones_.push_back({frequencyHz, ticks}); }
+  void KeyPolled() override;
+
+ private:
+  struct PowerOffSignal {};
+  void Pace(int64_t stepMicros);
+  void Finish(int status, std::string failure);
+
+  HeadlessOptions options_;
+  const Clock& vclock_;
+  std::vector<ToneRecord> tones_;
+
+  std::mutex mutex_;
+  std::condition_variable cv_;
+  bool driven_ = false;
+  bool programTurn_ = false;
+  bool stopping_ = false;
+  bool ended_ = false;
+  int exitStatus_ = 0;
+  std::string failure_;
+  int64_t target_ = 0;
+  std::thread thread_;
+};
+
+}  // namespace platform

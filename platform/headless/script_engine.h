@@ -1,0 +1,68 @@
+#pragma once
+// Runs a program on the headless machine under a script of timed input and
+// queries (the language is described in docs/headless.md).
+#include <functional>
+#include <iosfwd>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/headless/headless_machine.h"
+
+namespace platform {
+
+// A program's own queries: returns false when `command` is not one of them.
+// `rest` is the line after the command word. Returns true and writes the
+// answer to `out` when it is; sets `error` for a malformed use.
+using QueryHandler =
+    std::function<bool(const std::string& command, const std::string& rest, std::ostream& out, std::string& error)>;
+
+// The key bytes for a `key` name ("" for a modifier alone), or nothing when
+// the name is unknown.
+std::optional<std::string> KeyByName(const std::string& name);
+
+// "HH:MM:SS" or "HH:MM:SS.ss" to microseconds since midnight.
+std::optional<int64_t> ParseTimeOfDay(const std::string& text);
+
+struct HeadlessCommandLine {
+  HeadlessOptions machine;
+  std::string script;  // empty: standard input
+  int64_t frameMicros = 1000;
+};
+
+// Reads [--dir DIR] [--time HH:MM:SS[.ss]] [--frame-us N] [SCRIPT]; the
+// frame option only when allowFrame. On a bad argument returns nothing and
+// sets `error`.
+std::optional<HeadlessCommandLine> ParseHeadlessCommandLine(const std::vector<std::string>& args, bool allowFrame,
+                                                            std::string& error);
+
+class ScriptEngine {
+ public:
+  ScriptEngine(HeadlessMachine& machine, std::ostream& out, std::ostream& err);
+
+  void AddQueries(QueryHandler handler) { queries_.push_back(std::move(handler)); }
+
+  // Starts `program` and runs the script against it. Returns the engine's
+  // exit status: 0, or 2 for a line it cannot read (3 when the program
+  // failed unexpectedly).
+  int Run(std::istream& script, std::function<void()> program);
+
+ private:
+  // Executes one line; false (with `error` set) when it cannot be read.
+  bool Execute(const std::string& line, std::string& error);
+  bool Query(const std::string& command, const std::string& rest, std::string& error);
+
+  HeadlessMachine& machine_;
+  std::ostream& out_;
+  std::ostream& err_;
+  std::vector<QueryHandler> queries_;
+};
+
+// Runs a headless tool's main: parses the command line, opens the script,
+// builds the machine and lets `setup` create the program and its queries.
+// Returns the process exit status.
+int RunHeadlessTool(const std::vector<std::string>& args, bool allowFrame, const std::string& name,
+                    const std::function<void(HeadlessMachine&, const HeadlessCommandLine&, ScriptEngine&,
+                                             std::function<void()>&)>& setup);
+
+}  // namespace platform

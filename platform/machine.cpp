@@ -1,0 +1,79 @@
+#include "platform/machine.h"
+
+#include <iostream>
+
+namespace platform {
+
+void Machine::SetMode(VideoMode mode) {
+  mode_ = mode;
+  if (mode == VideoMode::Graphics640x480x16) vga16_.Clear();
+  if (mode == VideoMode::Graphics360x480x256) vga256_.Reset();
+  ModeChanged();
+}
+
+void Machine::SafePoint() {
+  Pump();
+  event_.Poll(clock_.MonotonicTicks());
+}
+
+void Machine::MouseShow() {
+  SafePoint();
+  mouse_.Show();
+}
+
+void Machine::MouseHide() {
+  SafePoint();
+  mouse_.Hide();
+}
+
+MouseStatus Machine::MouseRead() {
+  SafePoint();
+  return mouse_.Read();
+}
+
+MouseButtonInfo Machine::MousePressInfo(int button) {
+  SafePoint();
+  return mouse_.PressInfo(button);
+}
+
+MouseButtonInfo Machine::MouseReleaseInfo(int button) {
+  SafePoint();
+  return mouse_.ReleaseInfo(button);
+}
+
+std::string Machine::ReadKey() {
+  KeyPolled();
+  SafePoint();
+  return keyboard_.Read();
+}
+
+uint32_t Machine::Ticks() {
+  SafePoint();
+  return clock_.TicksSinceMidnight();
+}
+
+float Machine::TimeOfDay() {
+  SafePoint();
+  return clock_.TimeOfDay();
+}
+
+void Machine::RegisterPeriodic(std::function<void()> handler, int periodTicks) {
+  event_.Register(std::move(handler), periodTicks);
+}
+
+void Machine::PeriodicOn() {
+  Pump();
+  event_.On(clock_.MonotonicTicks());
+}
+
+void Machine::PeriodicOff() { event_.Off(); }
+
+void Machine::PeriodicHold() { event_.Hold(); }
+
+void Machine::Tone(int frequencyHz, double ticks) { PlayTone(frequencyHz, ticks); }
+
+void Machine::Report(const std::string& line) { std::cerr << line << '\n'; }
+
+void Machine::Exit(int status) { throw ProgramExit{status}; }
+
+}  // namespace platform

@@ -1,0 +1,124 @@
+#pragma once
+// The PC the programs believe they run on. A program gets a Machine& and
+// talks to nothing else: video memory, the mouse driver, the keyboard
+// buffer, the clock with its periodic event, the speaker, random numbers,
+// files and the process exit.
+//
+// Safe points: every mouse, keyboard and clock call first lets the backend
+// take in new input and then runs the periodic event if it is due. Nothing
+// else runs the event, so its handler never interrupts a drawing operation.
+#include <cstdint>
+#include <functional>
+#include <string>
+
+#include "platform/clock.h"
+#include "platform/keyboard.h"
+#include "platform/mouse_driver.h"
+#include "platform/periodic_event.h"
+#include "platform/random.h"
+#include "platform/vga16.h"
+#include "platform/vga256.h"
+
+namespace platform {
+
+// Thrown by Exit() to end the program; the program's entry catches it.
+struct ProgramExit {
+  int status;
+};
+
+class Machine {
+ public:
+  explicit Machine(int64_t startMicros) : clock_(startMicros) {}
+  virtual ~Machine() = default;
+  Machine(const Machine&) = delete;
+  Machine& operator=(const Machine&) = delete;
+
+  // ---- Display
+  // Switches the display mode. 640x480x16 clears its memory to 0; 360x480x256
+  // resets its memory, DAC and border; the text mode shows an empty screen.
+  void SetMode(VideoMode mode);
+  VideoMode Mode() const { return mode_; }
+  Vga16& Screen16() { return vga16_; }
+  const Vga16& Screen16() const { return vga16_; }
+  Vga256& Screen256() { return vga256_; }
+  const Vga256& Screen256() const { return vga256_; }
+
+  // ---- Mouse driver (functions 1, 2, 3, 5, 6)
+  void MouseShow();
+  void MouseHide();
+  MouseStatus MouseRead();
+  MouseButtonInfo MousePressInfo(int button);
+  MouseButtonInfo MouseReleaseInfo(int button);
+  // The visibility counter: 0 shown, below 0 hidden. Not a safe point.
+  int MouseVisibility() const { return mouse_.Visibility(); }
+
+  // ---- Keyboard: the next key (one byte, or 0 and a scan code), or "".
+  std::string ReadKey();
+
+  // ---- Clock
+  uint32_t Ticks();     // since midnight
+  float TimeOfDay();    // seconds since midnight, tick resolution
+
+  // ---- Periodic event (period in clock ticks)
+  void RegisterPeriodic(std::function<void()> handler, int periodTicks);
+  void PeriodicOn();
+  void PeriodicOff();
+  void PeriodicHold();
+  EventState PeriodicState() const { return event_.State(); }
+
+  // ---- Speaker: a tone for a number of ticks (fractions allowed). Does not
+  // block the program.
+  void Tone(int frequencyHz, double ticks);
+
+  // ---- Random numbers in [0, 1)
+  void SeedRandom(float timeOfDay) { random_.Seed(timeOfDay); }
+  double Random() { return random_.Next(); }
+
+  // ---- Files: where a relative file name of the program is found.
+  virtual std::string FilePath(const std::string& name) const { return name; }
+  // A message for the user (one line on stderr for the real machine).
+  virtual void Report(const std::string& line);
+
+  // ---- Control
+  // A polling loop calls this between its passes. The backend may block
+  // until something changes (input, a due event, a display refresh); it
+  // changes nothing the program can observe.
+  virtual void Idle() = 0;
+  // True once the operating system asked the program to end (window closed,
+  // SIGINT, SIGTERM).
+  bool QuitRequested() const { return quitRequested_; }
+  // Ends the program with a status; does not return.
+  [[noreturn]] void Exit(int status);
+
+  // Backend side.
+  MouseDriver& Mouse() { return mouse_; }
+  KeyboardBuffer& Keyboard() { return keyboard_; }
+  Clock& GetClock() { return clock_; }
+  const PeriodicEvent& Event() const { return event_; }
+  void RequestQuit() { quitRequested_ = true; }
+
+ protected:
+  // Takes in new input and updates the clock's elapsed time. Called at every
+  // safe point.
+  virtual void Pump() = 0;
+  virtual void PlayTone(int frequencyHz, double ticks) = 0;
+  // Called whenever the mode changes.
+  virtual void ModeChanged() {}
+  // Called at the start of every ReadKey, before its safe point.
+  virtual void KeyPolled() {}
+
+ private:
+  void SafePoint();
+
+  Vga16 vga16_;
+  Vga256 vga256_;
+  VideoMode mode_ = VideoMode::Text80x25;
+  MouseDriver mouse_;
+  KeyboardBuffer keyboard_;
+  Clock clock_;
+  PeriodicEvent event_;
+  platform::Random random_;
+  bool quitRequested_ = false;
+};
+
+}  // namespace platform

@@ -1,0 +1,333 @@
+#include "platform/sdl/sdl_machine.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <array>
+#include <chrono>
+#include <cmath>
+#include <cstdlib>
+#include <ctime>
+#include <vector>
+
+#include "platform/cp437.h"
+
+namespace platform {
+
+namespace {
+
+using SteadyClock = std::chrono::steady_clock;
+
+int64_t LocalMicrosSinceMidnight() {
+  const auto now = std::chrono::system_clock::now();
+  const std::time_t t = std::chrono::system_clock::to_time_t(now);
+  std::tm local{};
+  localtime_r(&t, &local);
+  const auto sub = std::chrono::duration_cast<std::chrono::microseconds>(now.time_since_epoch()).count() % 1'000'000;
+  return (static_cast<int64_t>(local.tm_hour) * 3600 + local.tm_min * 60 + local.tm_sec) * 1'000'000 + sub;
+}
+
+// The classic arrow: X black edge, . white, blank transparent; hot spot at
+// the top-left tip.
+constexpr std::array<const char*, 19> kArrow = {
+    "X           ", "XX          ", "X.X         ", "X..X        ", "X...X       ", "X....X      ",
+    "X.....X     ", "X......X    ", "X.......X   ", "X........X  ", "X.........X ", "X......XXXXX",
+    "X...X..X    ", "X..XX..X    ", "X.X  X..X   ", "XX   X..X   ", "X     X..X  ", "      X..X  ",
+    "       XX   "};
+
+uint32_t Argb(const Rgb6& c) {
+  auto e = [](uint8_t v) { return static_cast<uint32_t>((v * 255 + 31) / 63); };
+  return 0xFF000000u | (e(c.r) << 16) | (e(c.g) << 8) | e(c.b);
+}
+
+}  // namespace
+
+struct SdlMachine::Impl {
+  SDL_Window* window = nullptr;
+  SDL_Renderer* renderer = nullptr;
+  SDL_Texture* texture = nullptr;
+  int textureW = 0, textureH = 0;
+  SDL_AudioDeviceID audio = 0;
+  int audioRate = 44100;
+  std::vector<uint32_t> frame;
+  SDL_Rect dest{0, 0, 640, 480};
+
+  SteadyClock::time_point start = SteadyClock::now();
+  SteadyClock::time_point lastPoll{};
+  SteadyClock::time_point lastPresent{};
+  std::chrono::microseconds refresh{16667};
+
+  uint64_t shownGeneration = ~0ull;
+  int shownX = -1, shownY = -1, shownVisibility = 1;
+  VideoMode shownMode = VideoMode::Text80x25;
+  bool inputSeen = false;
+  int quietPasses = 0;
+};
+
+SdlMachine::SdlMachine(int64_t startMicros) : Machine(startMicros), impl_(std::make_unique<Impl>()) {}
+
+std::unique_ptr<SdlMachine> SdlMachine::Create(const std::string& title, std::string& error) {
+  const char* driver = std::getenv("SDL_VIDEODRIVER");
+  const char* display = std::getenv("DISPLAY");
+  const char* wayland = std::getenv("WAYLAND_DISPLAY");
+  if ((!driver || !*driver) && (!display || !*display) && (!wayland || !*wayland)) {
+    error = "no display: DISPLAY is not set (start the program inside a graphical session)";
+    return nullptr;
+  }
+  if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+    error = std::string("cannot open the display (DISPLAY=") + (display ? display : "") + "): " + SDL_GetError();
+    return nullptr;
+  }
+  std::unique_ptr<SdlMachine> m(new SdlMachine(LocalMicrosSinceMidnight()));
+  Impl& d = *m->impl_;
+
+  int scale = 1;
+  SDL_DisplayMode mode;
+  if (SDL_GetDesktopDisplayMode(0, &mode) == 0) {
+    const int fit = std::max(1, std::min(mode.w / 640, (mode.h - 64) / 480));
+    scale = mode.w >= 3840 ? std::min(fit, 3) : std::min(fit, 2);
+    if (mode.refresh_rate > 0) d.refresh = std::chrono::microseconds(1'000'000 / mode.refresh_rate);
+  }
+  d.window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 640 * scale,
+                              480 * scale, SDL_WINDOW_RESIZABLE);
+  if (d.window) d.renderer = SDL_CreateRenderer(d.window, -1, 0);
+  if (!d.window || !d.renderer) {
+    error = std::string("cannot open a window: ") + SDL_GetError();
+    return nullptr;
+  }
+  SDL_ShowCursor(SDL_DISABLE);
+  SDL_StartTextInput();
+
+  if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) {
+    SDL_AudioSpec want{}, have{};
+    want.freq = 44100;
+    want.format = AUDIO_S16SYS;
+    want.channels = 1;
+    want.samples = 512;
+    d.audio = SDL_OpenAudioDevice(nullptr, 0, &want, &have, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE);
+    if (d.audio != 0) {
+      d.audioRate = have.freq;
+      SDL_PauseAudioDevice(d.audio, 0);
+    }
+  }
+  if (d.audio == 0) SDL_Log("no sound: %s", SDL_GetError());
+  m->ModeChanged();
+  return m;
+}
+
+SdlMachine::~SdlMachine() {
+  Impl& d = *impl_;
+  if (d.audio) SDL_CloseAudioDevice(d.audio);
+  if (d.texture) SDL_DestroyTexture(d.texture);
+  if (d.renderer) SDL_DestroyRenderer(d.renderer);
+  if (d.window) SDL_DestroyWindow(d.window);
+  SDL_Quit();
+}
+
+void SdlMachine::ModeChanged() {
+  Impl& d = *impl_;
+  const bool wide = Mode() == VideoMode::Graphics360x480x256;
+  const int w = wide ? Vga256::kWidth : Vga16::kWidth;
+  const int h = wide ? Vga256::kHeight : Vga16::kHeight;
+  if (!d.texture || w != d.textureW || h != d.textureH) {
+    if (d.texture) SDL_DestroyTexture(d.texture);
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, wide ? "linear" : "nearest");
+    d.texture = SDL_CreateTexture(d.renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, w, h);
+    d.textureW = w;
+    d.textureH = h;
+    d.frame.assign(static_cast<size_t>(w * h), 0xFF000000u);
+  }
+  d.shownGeneration = ~0ull;  // show the new mode at the next chance
+}
+
+namespace {
+
+// Where the picture goes in a window of w x h: 640x480 by a whole-number
+// scale, 360x480 stretched to 4:3; centred.
+SDL_Rect Placement(bool wide, int w, int h) {
+  SDL_Rect r{};
+  if (wide) {
+    r.h = std::min(h, w * 3 / 4);
+    r.w = r.h * 4 / 3;
+  } else {
+    const int scale = std::max(1, std::min(w / 640, h / 480));
+    r.w = 640 * scale;
+    r.h = 480 * scale;
+  }
+  r.x = (w - r.w) / 2;
+  r.y = (h - r.h) / 2;
+  return r;
+}
+
+std::string KeyFor(const SDL_Keysym& k) {
+  const bool shift = (k.mod & KMOD_SHIFT) != 0;
+  const bool ctrl = (k.mod & KMOD_CTRL) != 0;
+  switch (k.sym) {
+    case SDLK_RETURN:
+    case SDLK_KP_ENTER: return OrdinaryKey(kEnter);
+    case SDLK_BACKSPACE: return OrdinaryKey(kBackspace);
+    case SDLK_ESCAPE: return OrdinaryKey(kEscape);
+    case SDLK_TAB: return shift ? ExtendedKey(kScanShiftTab) : OrdinaryKey(kTab);
+    case SDLK_UP: return ExtendedKey(kScanUp);
+    case SDLK_DOWN: return ExtendedKey(kScanDown);
+    case SDLK_LEFT: return ExtendedKey(kScanLeft);
+    case SDLK_RIGHT: return ExtendedKey(kScanRight);
+    case SDLK_HOME: return ExtendedKey(kScanHome);
+    case SDLK_END: return ExtendedKey(kScanEnd);
+    case SDLK_PAGEUP: return ExtendedKey(kScanPgUp);
+    case SDLK_PAGEDOWN: return ExtendedKey(kScanPgDn);
+    case SDLK_INSERT: return ExtendedKey(kScanIns);
+    case SDLK_DELETE: return ExtendedKey(kScanDel);
+    case SDLK_F11: return ExtendedKey(kScanF11);
+    case SDLK_F12: return ExtendedKey(kScanF12);
+    default: break;
+  }
+  if (k.sym >= SDLK_F1 && k.sym <= SDLK_F10) return ExtendedKey(static_cast<uint8_t>(kScanF1 + (k.sym - SDLK_F1)));
+  if (ctrl && k.sym >= SDLK_a && k.sym <= SDLK_z) return OrdinaryKey(static_cast<uint8_t>(k.sym - SDLK_a + 1));
+  return {};  // printable keys come as text; modifiers alone give nothing
+}
+
+}  // namespace
+
+void SdlMachine::Pump() {
+  Impl& d = *impl_;
+  const auto now = SteadyClock::now();
+  GetClock().SetElapsed(std::chrono::duration_cast<std::chrono::microseconds>(now - d.start).count());
+  if (now - d.lastPoll < std::chrono::milliseconds(2)) return;
+  d.lastPoll = now;
+
+  const bool wide = Mode() == VideoMode::Graphics360x480x256;
+  SDL_Event e;
+  while (SDL_PollEvent(&e)) {
+    switch (e.type) {
+      case SDL_QUIT: RequestQuit(); break;
+      case SDL_MOUSEMOTION:
+      case SDL_MOUSEBUTTONDOWN:
+      case SDL_MOUSEBUTTONUP: {
+        const int wx = e.type == SDL_MOUSEMOTION ? e.motion.x : e.button.x;
+        const int wy = e.type == SDL_MOUSEMOTION ? e.motion.y : e.button.y;
+        const int sw = wide ? Vga256::kWidth : Vga16::kWidth;
+        const int sh = wide ? Vga256::kHeight : Vga16::kHeight;
+        Mouse().MoveTo(d.dest.w > 0 ? (wx - d.dest.x) * sw / d.dest.w : 0,
+                       d.dest.h > 0 ? (wy - d.dest.y) * sh / d.dest.h : 0);
+        if (e.type != SDL_MOUSEMOTION) {
+          const int b = e.button.button == SDL_BUTTON_LEFT    ? kLeft
+                        : e.button.button == SDL_BUTTON_RIGHT ? kRight
+                        : e.button.button == SDL_BUTTON_MIDDLE ? kMiddle
+                                                               : -1;
+          Mouse().SetButton(b, e.type == SDL_MOUSEBUTTONDOWN);
+        }
+        d.inputSeen = true;
+        break;
+      }
+      case SDL_KEYDOWN:
+        if ((e.key.keysym.sym == SDLK_RETURN || e.key.keysym.sym == SDLK_KP_ENTER) && (e.key.keysym.mod & KMOD_ALT)) {
+          const bool full = (SDL_GetWindowFlags(d.window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+          SDL_SetWindowFullscreen(d.window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+        } else if (std::string key = KeyFor(e.key.keysym); !key.empty()) {
+          Keyboard().Push(key);
+        }
+        d.inputSeen = true;
+        break;
+      case SDL_TEXTINPUT:
+        for (char c : Utf8ToCp437(e.text.text)) Keyboard().Push(std::string(1, c));
+        d.inputSeen = true;
+        break;
+      case SDL_WINDOWEVENT:
+        d.shownGeneration = ~0ull;  // exposed or resized: show again
+        break;
+      default: break;
+    }
+  }
+
+  // Show the picture when it changed, at most once per display refresh.
+  const MouseStatus pointer = Mouse().Read();
+  const uint64_t generation = wide ? Screen256().Generation() : Screen16().Generation();
+  const bool changed = generation != d.shownGeneration || Mode() != d.shownMode ||
+                       Mouse().Visibility() != d.shownVisibility || pointer.x != d.shownX || pointer.y != d.shownY;
+  if (!changed || now - d.lastPresent < d.refresh) return;
+  d.lastPresent = now;
+  d.shownGeneration = generation;
+  d.shownMode = Mode();
+  d.shownVisibility = Mouse().Visibility();
+  d.shownX = pointer.x;
+  d.shownY = pointer.y;
+
+  uint32_t border = 0xFF000000u;
+  if (wide) {
+    const Vga256& s = Screen256();
+    std::array<uint32_t, 256> lut{};
+    for (int i = 0; i < 256; ++i) lut[static_cast<size_t>(i)] = Argb(s.Palette(i));
+    for (size_t i = 0; i < d.frame.size(); ++i) d.frame[i] = lut[s.Pixels()[i]];
+    border = lut[s.Border()];
+  } else if (Mode() == VideoMode::Graphics640x480x16) {
+    const Vga16& s = Screen16();
+    std::array<uint32_t, 16> lut{};
+    for (int i = 0; i < 16; ++i) lut[static_cast<size_t>(i)] = Argb(s.Palette(i));
+    for (size_t i = 0; i < d.frame.size(); ++i) d.frame[i] = lut[s.Pixels()[i]];
+    if (Mouse().Visibility() == 0) {
+      for (size_t r = 0; r < kArrow.size(); ++r) {
+        for (int c = 0; kArrow[r][c]; ++c) {
+          const int x = pointer.x + c, y = pointer.y + static_cast<int>(r);
+          if (kArrow[r][c] == ' ' || x >= 640 || y >= 480) continue;
+          d.frame[static_cast<size_t>(y * 640 + x)] = kArrow[r][c] == 'X' ? 0xFF000000u : 0xFFFFFFFFu;
+        }
+      }
+    }
+  } else {
+    std::fill(d.frame.begin(), d.frame.end(), 0xFF000000u);
+  }
+  SDL_UpdateTexture(d.texture, nullptr, d.frame.data(), d.textureW * 4);
+  int w = 0, h = 0;
+  SDL_GetRendererOutputSize(d.renderer, &w, &h);
+  int ww = 0, wh = 0;
+  SDL_GetWindowSize(d.window, &ww, &wh);
+  const SDL_Rect out = Placement(wide, w, h);
+  // Mouse coordinates are in window units, which may differ from pixels.
+  d.dest = SDL_Rect{out.x * ww / std::max(w, 1), out.y * wh / std::max(h, 1), out.w * ww / std::max(w, 1),
+                    out.h * wh / std::max(h, 1)};
+  SDL_SetRenderDrawColor(d.renderer, static_cast<uint8_t>(border >> 16), static_cast<uint8_t>(border >> 8),
+                         static_cast<uint8_t>(border), 255);
+  SDL_RenderClear(d.renderer);
+  SDL_RenderCopy(d.renderer, d.texture, nullptr, &out);
+  SDL_RenderPresent(d.renderer);
+}
+
+void SdlMachine::Idle() {
+  Impl& d = *impl_;
+  d.lastPoll = {};
+  Pump();
+  if (d.inputSeen) {
+    d.inputSeen = false;
+    d.quietPasses = 0;
+    return;
+  }
+  // Two quiet passes in a row: the program has caught up with the input,
+  // so wait for the next event, clock tick or display refresh.
+  if (++d.quietPasses < 2) return;
+  const Clock& clock = GetClock();
+  int64_t wait = clock.ElapsedAtTick(clock.MonotonicTicks() + 1) - clock.Elapsed();
+  const auto sincePresent = SteadyClock::now() - d.lastPresent;
+  if (sincePresent < d.refresh) {
+    wait = std::min<int64_t>(wait, std::chrono::duration_cast<std::chrono::microseconds>(d.refresh - sincePresent).count());
+  }
+  const int ms = static_cast<int>(std::clamp<int64_t>((wait + 999) / 1000, 1, 100));
+  if (SDL_WaitEventTimeout(nullptr, ms)) d.quietPasses = 0;
+  d.lastPoll = {};
+  Pump();
+}
+
+void SdlMachine::PlayTone(int frequencyHz, double ticks) {
+  Impl& d = *impl_;
+  if (d.audio == 0 || frequencyHz <= 0 || ticks <= 0) return;
+  const double seconds = ticks * Clock::kTickDenominator / Clock::kTickNumerator;
+  const int n = static_cast<int>(seconds * d.audioRate);
+  std::vector<int16_t> samples(static_cast<size_t>(n));
+  const double half = d.audioRate / (2.0 * frequencyHz);
+  for (int i = 0; i < n; ++i) {
+    samples[static_cast<size_t>(i)] = static_cast<int16_t>((static_cast<int>(i / half) % 2) ? -6000 : 6000);
+  }
+  SDL_QueueAudio(d.audio, samples.data(), static_cast<Uint32>(samples.size() * sizeof(int16_t)));
+}
+
+}  // namespace platform
