@@ -1,0 +1,107 @@
+#include "demo/worm.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+namespace tirmol {
+
+void WormDemo::Run() {
+  StartUp();
+  do {
+    Frame();
+  } while (!PollKey());
+  End();
+  machine_.Exit(0);
+}
+
+void WormDemo::StartUp() {
+  machine_.SeedRandom(machine_.TimeOfDay());
+  machine_.RegisterPeriodic([this] { OnSecond(); }, 18);
+  machine_.PeriodicOn();
+  svga_.SetMode(platform::Svga::kMode360x480);
+  for (int k = 0; k < kOscillators; ++k) {
+    const auto r1 = static_cast<float>(machine_.Random());
+    const auto r2 = static_cast<float>(machine_.Random());
+    oscSpeed[static_cast<size_t>(k)] = r1 * 8.0f - 4.0f;
+    oscAngle[static_cast<size_t>(k)] = r2 * 360.0f;
+  }
+  for (size_t i = 0; i < kPoints; ++i) {
+    wormColour[i] = static_cast<int16_t>((i & 63) + 31);
+    wormX[i] = 10;
+    wormY[i] = 10;
+  }
+  wormColour[0] = 128;
+  wormLength = 0;
+  wormGrowing = 1;
+  svga_.SetBorder(128);
+  svga_.FillScreen(128);
+}
+
+WormDemo::Box WormDemo::BoxFor(int x, int y) {
+  auto clampX = [](int v) { return static_cast<int16_t>(std::min(std::max(v, 0), 359)); };
+  auto clampY = [](int v) { return static_cast<int16_t>(std::min(std::max(v, 0), 479)); };
+  const int top = static_cast<int>(std::nearbyint(static_cast<float>(y) - 17.790115f));
+  const int bottom = static_cast<int>(std::nearbyint(static_cast<float>(y) + 17.790115f));
+  return {clampX(x - 10), clampY(top), clampX(x + 10), clampY(bottom)};
+}
+
+void WormDemo::Frame() {
+  // 1. Every box first, then all of them drawn, 0 (the background) first.
+  std::array<Box, kPoints> boxes{};
+  for (int i = 0; i <= wormLength; ++i) boxes[static_cast<size_t>(i)] = BoxFor(wormX[static_cast<size_t>(i)], wormY[static_cast<size_t>(i)]);
+  for (int i = 0; i <= wormLength; ++i) {
+    const Box& b = boxes[static_cast<size_t>(i)];
+    svga_.FillBox(b.left, b.top, b.right, b.bottom, static_cast<uint8_t>(wormColour[static_cast<size_t>(i)]));
+  }
+
+  // 2. The rate, padded with blanks so a shorter count wipes a longer one.
+  std::string rate = std::to_string(shownRate);
+  rateWidth = std::max(rateWidth, static_cast<int>(rate.size()));
+  rate.resize(static_cast<size_t>(rateWidth), ' ');
+  svga_.DrawText(rate.c_str(), rateWidth, 0, 469, 15, 128);
+
+  // 3. The body moves down one place.
+  for (int i = 1; i <= wormLength; ++i) {
+    wormX[static_cast<size_t>(i - 1)] = wormX[static_cast<size_t>(i)];
+    wormY[static_cast<size_t>(i - 1)] = wormY[static_cast<size_t>(i)];
+  }
+
+  // 4. The new head from the oscillators, in single precision.
+  float x = 180.0f, y = 240.0f;
+  for (size_t k = 0; k < kOscillators; ++k) {
+    const float a = oscAngle[k] * 0.0174532942f;
+    x += std::sin(a) * 7.0f;
+    y -= std::cos(a) * 12.45308f;
+    oscAngle[k] += oscSpeed[k];
+    if (oscAngle[k] > 360.0f) oscAngle[k] = 0.0f;
+    if (oscAngle[k] < 0.0f) oscAngle[k] = 360.0f;
+  }
+
+  // 5. The head is not clamped; only its box is.
+  const auto head = static_cast<size_t>(wormLength + wormGrowing);
+  wormX[head] = static_cast<int16_t>(std::nearbyint(x));
+  wormY[head] = static_cast<int16_t>(std::nearbyint(y));
+
+  // 6.
+  ++frameCount;
+  if (wormLength < 40) {
+    ++wormLength;
+    if (wormLength == 40) wormGrowing = 0;
+  }
+}
+
+bool WormDemo::PollKey() { return !machine_.ReadKey().empty(); }
+
+void WormDemo::OnSecond() {
+  shownRate = frameCount;
+  frameCount = 0;
+}
+
+void WormDemo::End() {
+  machine_.PeriodicOff();
+  machine_.SetMode(platform::VideoMode::Graphics640x200);
+  machine_.SetMode(platform::VideoMode::Text80x25);
+}
+
+}  // namespace tirmol

@@ -1,0 +1,51 @@
+#pragma once
+// TIRMOL: a worm of boxes on the 360x480 256-colour screen, driven by a sum
+// of 100 random oscillators, with the frames of the last second shown.
+#include <array>
+#include <cstdint>
+
+#include "platform/machine.h"
+#include "platform/svga/svga.h"
+
+namespace tirmol {
+
+class WormDemo {
+ public:
+  static constexpr int kPoints = 41;
+  static constexpr int kOscillators = 100;
+
+  explicit WormDemo(platform::Machine& machine) : machine_(machine), svga_(machine) {}
+
+  // Start-up, frames until a key, the ending; does not return.
+  [[noreturn]] void Run();
+  void StartUp();
+  // One frame: the boxes, the rate, the body, the new head, the counts.
+  void Frame();
+  // Takes a waiting key; true when there was one.
+  bool PollKey();
+  // Back to the text screen.
+  void End();
+  // The once-per-second handler.
+  void OnSecond();
+
+  struct Box {
+    int16_t left, top, right, bottom;
+  };
+  // The box of point i, clamped to the screen.
+  static Box BoxFor(int x, int y);
+
+  std::array<float, kOscillators> oscAngle{}, oscSpeed{};
+  std::array<int16_t, kPoints> wormX{}, wormY{}, wormColour{};
+  int16_t wormLength = 0, wormGrowing = 1;
+  // Frame counts are wider than 16 bits: today's machines draw far more
+  // than 32767 frames a second.
+  int32_t frameCount = 0, shownRate = 0;
+  // The width of the rate field: 4, or the most digits shown so far.
+  int rateWidth = 4;
+
+ private:
+  platform::Machine& machine_;
+  platform::Svga svga_;
+};
+
+}  // namespace tirmol
