@@ -68,7 +68,7 @@ void HeadlessMachine::StartProgram(std::function<void()> program) {
 }
 
 void HeadlessMachine::RunUntil(int64_t targetMicros) {
-  if (!driven_ || ended_) return;
+  if (!driven_ || ended_ || targetMicros <= vclock_.Elapsed()) return;
   std::unique_lock lock(mutex_);
   target_ = targetMicros;
   programTurn_ = true;

@@ -1,0 +1,77 @@
+#include "platform/keyboard.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/cp437.h"
+#include "platform/headless/script_engine.h"
+
+using platform::KeyByName;
+using platform::KeyboardBuffer;
+
+TEST(Keyboard, KeysComeOutInOrderAndAFullBufferDropsTheNewKey) {
+  KeyboardBuffer k;
+  EXPECT_EQ(k.Read(), "");
+  for (int i = 0; i < 15; ++i) EXPECT_TRUE(k.Push(std::string(1, static_cast<char>('a' + i))));
+  EXPECT_FALSE(k.Push("z"));
+  for (int i = 0; i < 15; ++i) EXPECT_EQ(k.Read(), std::string(1, static_cast<char>('a' + i)));
+  EXPECT_EQ(k.Read(), "");
+}
+
+TEST(Keyboard, KeyNames) {
+  const struct {
+    const char* name;
+    std::string bytes;
+  } cases[] = {
+      {"enter", "\r"},
+      {"esc", "\x1b"},
+      {"tab", "\t"},
+      {"backspace", "\b"},
+      {"shift+tab", std::string("\0\x0f", 2)},
+      {"up", std::string("\0\x48", 2)},
+      {"down", std::string("\0\x50", 2)},
+      {"left", std::string("\0\x4b", 2)},
+      {"right", std::string("\0\x4d", 2)},
+      {"home", std::string("\0\x47", 2)},
+      {"end", std::string("\0\x4f", 2)},
+      {"pgup", std::string("\0\x49", 2)},
+      {"pgdn", std::string("\0\x51", 2)},
+      {"ins", std::string("\0\x52", 2)},
+      {"del", std::string("\0\x53", 2)},
+      {"f1", std::string("\0\x3b", 2)},
+      {"f10", std::string("\0\x44", 2)},
+      {"f11", std::string("\0\x85", 2)},
+      {"f12", std::string("\0\x86", 2)},
+      {"1", "\x01"},
+      {"255", "\xff"},
+      {"shift", ""},
+      {"ctrl", ""},
+      {"alt", ""},
+  };
+  for (const auto& c : cases) {
+    auto key = KeyByName(c.name);
+    ASSERT_TRUE(key.has_value()) << c.name;
+    EXPECT_EQ(*key, c.bytes) << c.name;
+  }
+  for (const char* bad : {"0", "256", "f13", "f0", "meta", ""}) EXPECT_FALSE(KeyByName(bad).has_value()) << bad;
+}
+
+TEST(Cp437, TextIsMappedAndCharactersWithoutAFormAreDropped) {
+  EXPECT_EQ(platform::Utf8ToCp437("Anônimo"), "An\x93nimo");
+  EXPECT_EQ(platform::Utf8ToCp437("é ç ô á ö í"), "\x82 \x87 \x93 \xa0 \x94 \xa1");
+  EXPECT_EQ(platform::Utf8ToCp437("ÇüÉÑß°²■\u00a0"), "\x80\x81\x90\xa5\xe1\xf8\xfd\xfe\xff");
+  EXPECT_EQ(platform::Utf8ToCp437("a€b漢c😀"), "abc") << "no code page 437 form";
+  EXPECT_EQ(platform::Utf8ToCp437("x\xc3"), "x") << "a cut-off sequence";
+  EXPECT_EQ(platform::Utf8ToCp437("\x7f"), "") << "control characters are not text";
+}
+
+TEST(Cp437, EveryHighByteRoundTrips) {
+  // The Unicode forms of 0x80..0xFF map back to their bytes.
+  for (char32_t c = 0x20; c < 0x30000; ++c) {
+    if (auto b = platform::UnicodeToCp437(c); b && *b >= 0x80) {
+      EXPECT_EQ(platform::UnicodeToCp437(c), b);
+    }
+  }
+  int mapped = 0;
+  for (char32_t c = 0; c < 0x30000; ++c) mapped += platform::UnicodeToCp437(c).has_value() ? 1 : 0;
+  EXPECT_EQ(mapped, 95 + 1 + 128);
+}

@@ -1,0 +1,88 @@
+#include "platform/mouse_driver.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/headless/headless_machine.h"
+
+using platform::kLeft;
+using platform::kRight;
+using platform::MouseDriver;
+
+TEST(MouseDriver, TwoClicksBetweenQueriesReportOncePositionOfTheSecond) {
+  MouseDriver m;
+  m.MoveTo(10, 20);
+  m.SetButton(kLeft, true);
+  m.SetButton(kLeft, false);
+  m.MoveTo(30, 40);
+  m.SetButton(kLeft, true);
+  m.SetButton(kLeft, false);
+  const auto press = m.PressInfo(kLeft);
+  EXPECT_EQ(press.count, 2);
+  EXPECT_EQ(press.x, 30);
+  EXPECT_EQ(press.y, 40);
+  EXPECT_EQ(press.buttons, 0);
+  EXPECT_EQ(m.PressInfo(kLeft).count, 0) << "the query resets the count";
+  EXPECT_EQ(m.ReleaseInfo(kLeft).count, 2);
+  EXPECT_EQ(m.ReleaseInfo(kLeft).count, 0);
+}
+
+TEST(MouseDriver, CountsAreKeptPerButton) {
+  MouseDriver m;
+  m.MoveTo(5, 6);
+  m.SetButton(kLeft, true);
+  m.MoveTo(7, 8);
+  m.SetButton(kRight, true);
+  const auto right = m.PressInfo(kRight);
+  EXPECT_EQ(right.count, 1);
+  EXPECT_EQ(right.x, 7);
+  EXPECT_EQ(right.buttons, 3) << "both down now";
+  const auto left = m.PressInfo(kLeft);
+  EXPECT_EQ(left.count, 1);
+  EXPECT_EQ(left.x, 5);
+  EXPECT_EQ(m.ReleaseInfo(kLeft).count, 0);
+  m.SetButton(kLeft, true);  // already down: no new press
+  EXPECT_EQ(m.PressInfo(kLeft).count, 0);
+}
+
+TEST(MouseDriver, PositionStaysOnTheScreen) {
+  MouseDriver m;
+  m.MoveTo(-5, 900);
+  EXPECT_EQ(m.Read().x, 0);
+  EXPECT_EQ(m.Read().y, 479);
+  m.MoveTo(700, -1);
+  EXPECT_EQ(m.Read().x, 639);
+  EXPECT_EQ(m.Read().y, 0);
+}
+
+TEST(MouseDriver, VisibilityCounterNestsAndNeverRisesAboveZero) {
+  MouseDriver m;
+  EXPECT_EQ(m.Visibility(), -1) << "hidden until the first show";
+  m.Show();
+  EXPECT_EQ(m.Visibility(), 0);
+  m.Hide();
+  m.Hide();
+  m.Show();
+  EXPECT_EQ(m.Visibility(), -1);
+  m.Show();
+  EXPECT_EQ(m.Visibility(), 0);
+  m.Show();
+  m.Show();
+  EXPECT_EQ(m.Visibility(), 0);
+}
+
+TEST(Machine, NoPressLeavesEverythingAsItWasAndBothPressesGiveTheSecondQuerysState) {
+  platform::HeadlessMachine machine;
+  machine.Mouse().MoveTo(100, 100);
+  EXPECT_EQ(machine.MousePressInfo(kLeft).count, 0);
+  machine.Mouse().MoveTo(1, 2);
+  machine.Mouse().SetButton(kLeft, true);
+  machine.Mouse().MoveTo(3, 4);
+  machine.Mouse().SetButton(kRight, true);
+  machine.Mouse().SetButton(kLeft, false);
+  const auto left = machine.MousePressInfo(kLeft);
+  const auto right = machine.MousePressInfo(kRight);
+  EXPECT_EQ(left.x, 1);
+  EXPECT_EQ(right.x, 3);
+  EXPECT_EQ(right.y, 4);
+  EXPECT_EQ(right.buttons, 2) << "the buttons at the moment of the second query";
+}

@@ -1,0 +1,146 @@
+// The script language, run against a small program of its own: each pass
+// paints the pointer's pixel with the number of left presses so far, beeps
+// for every key and ends with the key's code as its status on Escape.
+#include "platform/headless/script_engine.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "tests/support/support.h"
+
+namespace {
+
+struct Probe {
+  explicit Probe(platform::HeadlessMachine& m) : machine(m) {}
+  void Run() {
+    machine.SetMode(platform::VideoMode::Graphics640x480x16);
+    machine.Screen16().SetPalette(1, {10, 20, 30});
+    while (true) {
+      machine.MouseShow();
+      const std::string key = machine.ReadKey();
+      if (!key.empty()) {
+        keys += key;
+        machine.Tone(440, static_cast<double>(key.size()));
+        if (key == "\x1b") machine.Exit(27);
+      }
+      if (machine.QuitRequested()) machine.Exit(5);
+      presses += machine.MousePressInfo(platform::kLeft).count;
+      const auto s = machine.MouseRead();
+      machine.Screen16().Set(s.x, s.y, static_cast<uint8_t>(presses));
+      ++passes;
+      machine.Idle();
+    }
+  }
+  platform::HeadlessMachine& machine;
+  int presses = 0, passes = 0;
+  std::string keys;
+};
+
+struct Outcome {
+  std::string out, err;
+  int status;
+  int passes;
+  std::string keys;
+};
+
+Outcome RunProbe(const std::string& script, const std::string& time = "12:00:00") {
+  platform::HeadlessOptions o;
+  o.startMicros = *platform::ParseTimeOfDay(time);
+  platform::HeadlessMachine machine(o);
+  Probe probe(machine);
+  std::ostringstream out, err;
+  platform::ScriptEngine engine(machine, out, err);
+  engine.AddQueries([&](const std::string& c, const std::string&, std::ostream& os, std::string&) {
+    if (c != "passes") return false;
+    os << probe.passes << '\n';
+    return true;
+  });
+  std::istringstream in(script);
+  const int status = engine.Run(in, [&] { probe.Run(); });
+  return {out.str(), err.str(), status, probe.passes, probe.keys};
+}
+
+}  // namespace
+
+TEST(ScriptEngine, InputQueriesAndTime) {
+  const Outcome r = RunProbe(
+      "# a comment\n"
+      "\n"
+      "move 10 20\n"
+      "press left\n"
+      "release left\n"
+      "wait 5\n"
+      "pixel 10 20\n"
+      "move 900 -4\n"
+      "press left\n"
+      "wait 0\n"
+      "pixel 639 0\n"
+      "palette 1\n"
+      "time\n"
+      "wait 1000\n"
+      "time\n"
+      "passes\n"
+      "echo done and  dusted\n",
+      "08:30:00.50");
+  EXPECT_EQ(r.status, 0) << r.err;
+  // Tick resolution: 08:30:00.505 is tick 557128, which began at 30600.48 s;
+  // a second later tick 557146 began at 30601.47 s.
+  EXPECT_EQ(r.out,
+            "1\n"
+            "0\n"  // wait 0 lets no pass run
+            "10 20 30\n"
+            "30600.48\n"
+            "30601.47\n"
+            "1006\n"  // the first pass, then one pass per virtual millisecond
+            "done and  dusted\n");
+}
+
+TEST(ScriptEngine, KeysAndTonesAndTheProgramsExit) {
+  const Outcome r = RunProbe("type aé€\nkey shift\nkey shift+tab\nkey 65\nwait 10\ntones\nkey esc\nwait 10\nthis is never read\n");
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.keys, std::string("a\x82\0\x0f" "A\x1b", 6));
+  EXPECT_EQ(r.out, "440 1\n440 1\n440 2\n440 1\nend\nexit 27\n");
+}
+
+TEST(ScriptEngine, CloseIsARequestToEnd) {
+  const Outcome r = RunProbe("close\nwait 1\n");
+  EXPECT_EQ(r.out, "exit 5\n");
+}
+
+TEST(ScriptEngine, EndOfScriptStopsTheProgramWhereItIs) {
+  const Outcome r = RunProbe("wait 3\n");
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.out, "");
+  EXPECT_EQ(r.passes, 4);
+}
+
+TEST(ScriptEngine, AMalformedLineNamesItsNumberAndEndsWithStatusTwo) {
+  for (const char* bad : {"wait -1", "wait 1.5", "move 1", "press both", "key nokey", "pixel 640 0", "palette 16",
+                          "frobnicate", "tones now", "shot"}) {
+    const Outcome r = RunProbe(std::string("wait 1\n# fine\n") + bad + "\necho not reached\n");
+    EXPECT_EQ(r.status, 2) << bad;
+    EXPECT_NE(r.err.find("line 3"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find(bad), std::string::npos) << r.err;
+    EXPECT_EQ(r.out.find("not reached"), std::string::npos);
+  }
+}
+
+TEST(ScriptEngine, TheSameScriptGivesTheSameOutput) {
+  const std::string script = "move 5 5\npress left\nwait 17\nrelease left\nwait 300\npixel 5 5\npasses\ntime\n";
+  EXPECT_EQ(RunProbe(script).out, RunProbe(script).out);
+}
+
+TEST(ScriptEngine, CommandLine) {
+  std::string error;
+  auto cl = platform::ParseHeadlessCommandLine({"--dir", "/x", "--time", "23:59:58.25", "s.txt"}, false, error);
+  ASSERT_TRUE(cl) << error;
+  EXPECT_EQ(cl->machine.dir, "/x");
+  EXPECT_EQ(cl->machine.startMicros, 86'398'250'000);
+  EXPECT_EQ(cl->script, "s.txt");
+  EXPECT_FALSE(platform::ParseHeadlessCommandLine({"--time", "25:00:00"}, false, error));
+  EXPECT_FALSE(platform::ParseHeadlessCommandLine({"--frame-us", "10"}, false, error));
+  auto frame = platform::ParseHeadlessCommandLine({"--frame-us", "250"}, true, error);
+  ASSERT_TRUE(frame);
+  EXPECT_EQ(frame->frameMicros, 250);
+}

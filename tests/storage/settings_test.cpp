@@ -1,0 +1,176 @@
+#include "game/storage/settings.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+
+#include "tests/support/support.h"
+
+using testing_support::ReadFile;
+using testing_support::TempDir;
+using testing_support::WriteFile;
+using veska::LoadSettings;
+using veska::SaveSettings;
+
+namespace {
+
+std::vector<uint8_t> FileBytes(int16_t level, int16_t columns, int16_t rows, int16_t mines) {
+  std::vector<uint8_t> b;
+  for (int16_t v : {level, columns, rows, mines}) {
+    b.push_back(static_cast<uint8_t>(v & 0xFF));
+    b.push_back(static_cast<uint8_t>(static_cast<uint16_t>(v) >> 8));
+  }
+  return b;
+}
+
+void AddRecord(std::vector<uint8_t>& b, int16_t time, const std::string& name) {
+  b.push_back(static_cast<uint8_t>(time & 0xFF));
+  b.push_back(static_cast<uint8_t>(static_cast<uint16_t>(time) >> 8));
+  std::string n = name;
+  n.resize(19, ' ');
+  b.insert(b.end(), n.begin(), n.end());
+}
+
+std::string NameOf(const veska::Name& n) { return std::string(n.begin(), n.end()); }
+
+const std::string kDefault = std::string("An\x93nimo") + std::string(12, ' ');
+
+}  // namespace
+
+TEST(Settings, Loading) {
+  struct Case {
+    const char* what;
+    std::vector<uint8_t> bytes;
+    int level, columns, rows, mines;
+    std::string name0;
+    int time0;
+  };
+  std::vector<Case> cases;
+  cases.push_back({"empty file: the easy board", {}, 0, 9, 9, 10, kDefault, 999});
+  cases.push_back({"8 bytes, custom 40x5 with 500 mines", FileBytes(3, 40, 5, 500), 3, 30, 9, 232, kDefault, 999});
+  cases.push_back({"level 1 whatever the size", FileBytes(1, 3, 99, 7), 1, 16, 16, 40, kDefault, 999});
+  cases.push_back({"level 2", FileBytes(2, 9, 9, 10), 2, 30, 16, 99, kDefault, 999});
+  cases.push_back({"level 7 stays, its size clamped", FileBytes(7, 50, 50, 5), 7, 30, 24, 10, kDefault, 999});
+  cases.push_back({"custom minimum", FileBytes(3, -4, 0, -100), 3, 9, 9, 10, kDefault, 999});
+  auto with = [](int16_t t, const std::string& n) {
+    auto b = FileBytes(0, 0, 0, 0);
+    AddRecord(b, t, n);
+    return b;
+  };
+  cases.push_back({"blanks around a name", with(120, "  Ana"), 0, 9, 9, 10, "Ana" + std::string(16, ' '), 120});
+  cases.push_back({"a blank name", with(57, ""), 0, 9, 9, 10, kDefault, 999});
+  cases.push_back({"a negative time", with(-5, "Bob"), 0, 9, 9, 10, kDefault, 999});
+  cases.push_back({"time 0", with(0, "Bob"), 0, 9, 9, 10, kDefault, 999});
+  cases.push_back({"a time above 999 stays", with(5000, "Bob"), 0, 9, 9, 10, "Bob" + std::string(16, ' '), 5000});
+  auto zeros = FileBytes(0, 0, 0, 0);
+  zeros.push_back(7);
+  zeros.push_back(0);
+  zeros.insert(zeros.end(), 19, 0);
+  cases.push_back({"19 zero bytes are a name", zeros, 0, 9, 9, 10, std::string(19, '\0'), 7});
+  auto cut = with(33, "Zed");
+  cut.resize(20);  // the name is cut off after 10 bytes: zeros in its place
+  cases.push_back({"a name cut off", cut, 0, 9, 9, 10, "Zed" + std::string(7, ' ') + std::string(9, '\0'), 33});
+
+  for (const Case& c : cases) {
+    TempDir dir;
+    const std::string path = dir.File("VESKA.CFG");
+    WriteFile(path, c.bytes);
+    std::string error;
+    const veska::SavedState s = LoadSettings(path, error);
+    EXPECT_EQ(error, "") << c.what;
+    EXPECT_EQ(s.settings.level, c.level) << c.what;
+    EXPECT_EQ(s.settings.columns, c.columns) << c.what;
+    EXPECT_EQ(s.settings.rows, c.rows) << c.what;
+    EXPECT_EQ(s.settings.mineCount, c.mines) << c.what;
+    EXPECT_EQ(NameOf(s.records.bestName[0]), c.name0) << c.what;
+    EXPECT_EQ(s.records.bestTime[0], c.time0) << c.what;
+    EXPECT_EQ(s.records.bestTime[2], 999) << c.what;
+    EXPECT_EQ(NameOf(s.records.bestName[2]), kDefault) << c.what;
+  }
+}
+
+TEST(Settings, NoFileIsCreatedEmptyAndSavedAsSeventyOneBytes) {
+  TempDir dir;
+  const std::string path = dir.File("VESKA.CFG");
+  std::string error;
+  veska::SavedState s = LoadSettings(path, error);
+  EXPECT_EQ(error, "");
+  ASSERT_TRUE(std::filesystem::exists(path));
+  EXPECT_EQ(std::filesystem::file_size(path), 0u);
+  ASSERT_TRUE(SaveSettings(path, s, error)) << error;
+  const auto bytes = ReadFile(path);
+  ASSERT_EQ(bytes.size(), 71u);
+  std::vector<uint8_t> want = FileBytes(0, 9, 9, 10);
+  for (int i = 0; i < 3; ++i) AddRecord(want, 999, kDefault);
+  EXPECT_EQ(bytes, want);
+  EXPECT_EQ(bytes[8], 0xE7);
+  EXPECT_EQ(bytes[9], 0x03);
+  EXPECT_EQ(bytes[12], 0x93) << "the o with a circumflex at offset 10 + 2";
+}
+
+TEST(Settings, SavePutsEveryFieldAtItsOffsetAndKeepsALongerFilesTail) {
+  TempDir dir;
+  const std::string path = dir.File("VESKA.CFG");
+  std::vector<uint8_t> old(100, 0xAB);
+  WriteFile(path, old);
+  veska::SavedState s;
+  s.settings = {3, 0x1234, 20, -2};
+  s.records.bestTime = {1, 0x0203, 0x7FFF};
+  s.records.bestName = {veska::MakeName("A"), veska::MakeName("B"), veska::MakeName(std::string(19, 'C'))};
+  std::string error;
+  ASSERT_TRUE(SaveSettings(path, s, error)) << error;
+  const auto b = ReadFile(path);
+  ASSERT_EQ(b.size(), 100u);
+  const std::pair<size_t, uint8_t> fields[] = {{0, 3},     {1, 0},     {2, 0x34},  {3, 0x12}, {4, 20},
+                                               {6, 0xFE},  {7, 0xFF},  {8, 1},     {9, 0},    {10, 'A'},
+                                               {11, ' '},  {28, ' '},  {29, 0x03}, {30, 0x02}, {31, 'B'},
+                                               {50, 0xFF}, {51, 0x7F}, {52, 'C'},  {70, 'C'},  {71, 0xAB},
+                                               {99, 0xAB}};
+  for (auto [at, v] : fields) EXPECT_EQ(b[at], v) << "offset " << at;
+}
+
+TEST(Settings, FailuresKeepTheGameGoingAndSaySo) {
+  if (geteuid() == 0) {
+    // Root ignores permissions; only the directory and the full device apply.
+  }
+  {  // A directory of that name.
+    TempDir dir;
+    const std::string path = dir.File("VESKA.CFG");
+    std::filesystem::create_directory(path);
+    std::string error;
+    const auto s = LoadSettings(path, error);
+    EXPECT_NE(error.find("VESKA.CFG"), std::string::npos);
+    EXPECT_NE(error.find("directory"), std::string::npos) << error;
+    EXPECT_EQ(s.settings.columns, 9);
+    EXPECT_FALSE(SaveSettings(path, s, error));
+    EXPECT_NE(error.find("not saved"), std::string::npos) << error;
+  }
+  {  // A device that refuses writes.
+    TempDir dir;
+    const std::string path = dir.File("VESKA.CFG");
+    std::filesystem::create_symlink("/dev/full", path);
+    std::string error;
+    const auto s = LoadSettings(path, error);
+    EXPECT_EQ(s.records.bestTime[0], 999);
+    EXPECT_FALSE(SaveSettings(path, s, error));
+    EXPECT_NE(error.find("No space"), std::string::npos) << error;
+  }
+  if (geteuid() != 0) {  // Permissions mean nothing to root.
+    TempDir dir;
+    const std::string path = dir.File("VESKA.CFG");
+    auto bytes = FileBytes(1, 0, 0, 0);
+    WriteFile(path, bytes);
+    chmod(path.c_str(), 0444);
+    std::string error;
+    const auto s = LoadSettings(path, error);
+    EXPECT_EQ(s.settings.columns, 16) << "a read-only file is still read";
+    EXPECT_FALSE(SaveSettings(path, s, error));
+    chmod(dir.path().c_str(), 0555);
+    TempDir other;
+    chmod(other.path().c_str(), 0555);
+    LoadSettings(other.File("VESKA.CFG"), error);
+    EXPECT_NE(error.find("Permission denied"), std::string::npos) << error;
+  }
+}

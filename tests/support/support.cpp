@@ -1,0 +1,142 @@
+#include "tests/support/support.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+
+#include "demo/worm.h"
+#include "game/play/game.h"
+#include "platform/headless/png_writer.h"
+#include "platform/headless/script_engine.h"
+
+namespace testing_support {
+
+TempDir::TempDir() {
+  std::string tmpl = (std::filesystem::temp_directory_path() / "veska-test-XXXXXX").string();
+  if (!mkdtemp(tmpl.data())) throw std::runtime_error("mkdtemp failed");
+  path_ = tmpl;
+}
+
+TempDir::~TempDir() {
+  std::error_code ec;
+  std::filesystem::permissions(path_, std::filesystem::perms::owner_all, std::filesystem::perm_options::add, ec);
+  std::filesystem::remove_all(path_, ec);
+}
+
+namespace {
+ScriptResult Finish(std::ostringstream& out, std::ostringstream& err, int status) {
+  ScriptResult r{out.str(), err.str(), status, {}};
+  std::istringstream in(r.out);
+  std::string line;
+  while (std::getline(in, line)) r.lines.push_back(line);
+  return r;
+}
+}  // namespace
+
+ScriptResult RunVeska(const std::string& script, const std::string& dir, const std::string& time) {
+  platform::HeadlessOptions options;
+  options.dir = dir;
+  options.startMicros = *platform::ParseTimeOfDay(time);
+  platform::HeadlessMachine machine(options);
+  veska::Game game(machine);
+  std::ostringstream out, err;
+  platform::ScriptEngine engine(machine, out, err);
+  engine.AddQueries([&](const std::string& c, const std::string& rest, std::ostream& o, std::string&) {
+    if (c == "state") {
+      o << "gameState=" << game.gameState << " minesLeft=" << game.minesLeft << " elapsedSeconds=" << game.elapsedSeconds
+        << " level=" << game.settings.level << " columns=" << game.settings.columns << " rows=" << game.settings.rows
+        << " mineCount=" << game.settings.mineCount << " boardLeft=" << game.boardLeft << " boardTop=" << game.boardTop
+        << " windowRight=" << game.windowRight << " windowBottom=" << game.windowBottom << " faceX=" << game.faceX
+        << " menuHover=" << game.menuHover << " dragging=" << game.dragging << " pointer=" << machine.MouseVisibility()
+        << " dialog=" << static_cast<int>(game.dialog) << " timerRunning=" << game.timerRunning
+        << " dragBarsReady=" << game.dragBarsReady << '\n';
+      return true;
+    }
+    if (c == "hash") {
+      o << ScreenHash(machine) << '\n';
+      return true;
+    }
+    if (c == "save") {  // save NAME: a PNG for people to look at
+      SaveShot(machine, rest);
+      return true;
+    }
+    return false;
+  });
+  std::istringstream in(script);
+  const int status = engine.Run(in, [&] { game.Run(); });
+  return Finish(out, err, status);
+}
+
+ScriptResult RunTirmol(const std::string& script, const std::string& time, int64_t frameMicros) {
+  platform::HeadlessOptions options;
+  options.startMicros = *platform::ParseTimeOfDay(time);
+  options.keyReadStepMicros = frameMicros;
+  platform::HeadlessMachine machine(options);
+  tirmol::WormDemo demo(machine);
+  std::ostringstream out, err;
+  platform::ScriptEngine engine(machine, out, err);
+  engine.AddQueries([&](const std::string& c, const std::string&, std::ostream& o, std::string&) {
+    if (c == "state") {
+      o << "frameCount=" << demo.frameCount << " shownRate=" << demo.shownRate << " wormLength=" << demo.wormLength
+        << " wormGrowing=" << demo.wormGrowing << " mode=" << static_cast<int>(machine.Mode()) << '\n';
+      return true;
+    }
+    if (c == "hash") {
+      o << ScreenHash(machine) << '\n';
+      return true;
+    }
+    return false;
+  });
+  std::istringstream in(script);
+  const int status = engine.Run(in, [&] { demo.Run(); });
+  return Finish(out, err, status);
+}
+
+std::string StateText(const std::string& line, const std::string& name) {
+  const std::string key = name + "=";
+  size_t at = 0;
+  while ((at = line.find(key, at)) != std::string::npos) {
+    if (at == 0 || line[at - 1] == ' ') {
+      const size_t end = line.find(' ', at);
+      return line.substr(at + key.size(), end == std::string::npos ? std::string::npos : end - at - key.size());
+    }
+    at += key.size();
+  }
+  throw std::runtime_error("no " + name + " in: " + line);
+}
+
+int StateValue(const std::string& line, const std::string& name) { return std::stoi(StateText(line, name)); }
+
+uint64_t ScreenHash(const platform::Machine& machine) {
+  int w = 0, h = 0;
+  const auto rgb = platform::ScreenRgb(machine, w, h);
+  uint64_t hash = 1469598103934665603ull;
+  for (uint8_t b : rgb) {
+    hash ^= b;
+    hash *= 1099511628211ull;
+  }
+  return hash;
+}
+
+void SaveShot(const platform::Machine& machine, const std::string& name) {
+  const std::filesystem::path dir = std::filesystem::path(VESKA_TEST_OUTPUT);
+  std::filesystem::create_directories(dir);
+  int w = 0, h = 0;
+  const auto rgb = platform::ScreenRgb(machine, w, h);
+  std::string error;
+  platform::WritePng((dir / (name + ".png")).string(), w, h, rgb, error);
+}
+
+std::vector<uint8_t> ReadFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+void WriteFile(const std::string& path, const std::vector<uint8_t>& bytes) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+}
+
+}  // namespace testing_support

@@ -1,0 +1,48 @@
+#pragma once
+// Helpers shared by the test suites.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/machine.h"
+
+namespace testing_support {
+
+// A fresh empty folder, removed with everything in it at the end.
+class TempDir {
+ public:
+  TempDir();
+  ~TempDir();
+  TempDir(const TempDir&) = delete;
+  TempDir& operator=(const TempDir&) = delete;
+  const std::string& path() const { return path_; }
+  std::string File(const std::string& name) const { return path_ + "/" + name; }
+
+ private:
+  std::string path_;
+};
+
+struct ScriptResult {
+  std::string out, err;
+  int status = 0;
+  std::vector<std::string> lines;  // out split into lines
+};
+
+// Runs VESKA2 headless on `script` in `dir` from the time of day `time`.
+ScriptResult RunVeska(const std::string& script, const std::string& dir, const std::string& time = "12:00:00");
+// Runs TIRMOL headless.
+ScriptResult RunTirmol(const std::string& script, const std::string& time = "12:00:00", int64_t frameMicros = 1000);
+
+// name=value from a `state` line.
+int StateValue(const std::string& stateLine, const std::string& name);
+std::string StateText(const std::string& stateLine, const std::string& name);
+
+// A 64-bit FNV-1a hash of the visible picture (pixels through the palette).
+uint64_t ScreenHash(const platform::Machine& machine);
+// Writes the screen as a PNG under the build tree's tests/output folder.
+void SaveShot(const platform::Machine& machine, const std::string& name);
+
+std::vector<uint8_t> ReadFile(const std::string& path);
+void WriteFile(const std::string& path, const std::vector<uint8_t>& bytes);
+
+}  // namespace testing_support
