@@ -10,6 +10,7 @@
 #include "game/play/game.h"
 #include "platform/headless/png_writer.h"
 #include "platform/headless/script_engine.h"
+#include "tools/queries.h"
 
 namespace testing_support {
 
@@ -43,17 +44,8 @@ ScriptResult RunVeska(const std::string& script, const std::string& dir, const s
   veska::Game game(machine);
   std::ostringstream out, err;
   platform::ScriptEngine engine(machine, out, err);
+  engine.AddQueries(tools::VeskaQueries(game, machine));
   engine.AddQueries([&](const std::string& c, const std::string& rest, std::ostream& o, std::string&) {
-    if (c == "state") {
-      o << "gameState=" << game.gameState << " minesLeft=" << game.minesLeft << " elapsedSeconds=" << game.elapsedSeconds
-        << " level=" << game.settings.level << " columns=" << game.settings.columns << " rows=" << game.settings.rows
-        << " mineCount=" << game.settings.mineCount << " boardLeft=" << game.boardLeft << " boardTop=" << game.boardTop
-        << " windowRight=" << game.windowRight << " windowBottom=" << game.windowBottom << " faceX=" << game.faceX
-        << " menuHover=" << game.menuHover << " dragging=" << game.dragging << " pointer=" << machine.MouseVisibility()
-        << " dialog=" << static_cast<int>(game.dialog) << " timerRunning=" << game.timerRunning
-        << " dragBarsReady=" << game.dragBarsReady << '\n';
-      return true;
-    }
     if (c == "hash") {
       o << ScreenHash(machine) << '\n';
       return true;
@@ -77,12 +69,8 @@ ScriptResult RunTirmol(const std::string& script, const std::string& time, int64
   tirmol::WormDemo demo(machine);
   std::ostringstream out, err;
   platform::ScriptEngine engine(machine, out, err);
+  engine.AddQueries(tools::TirmolQueries(demo));
   engine.AddQueries([&](const std::string& c, const std::string&, std::ostream& o, std::string&) {
-    if (c == "state") {
-      o << "frameCount=" << demo.frameCount << " shownRate=" << demo.shownRate << " wormLength=" << demo.wormLength
-        << " wormGrowing=" << demo.wormGrowing << " mode=" << static_cast<int>(machine.Mode()) << '\n';
-      return true;
-    }
     if (c == "hash") {
       o << ScreenHash(machine) << '\n';
       return true;

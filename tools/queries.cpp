@@ -1,0 +1,87 @@
+#include "tools/queries.h"
+
+#include <iomanip>
+#include <ostream>
+
+namespace tools {
+
+namespace {
+
+const char* TimerName(platform::EventState s) {
+  switch (s) {
+    case platform::EventState::On: return "on";
+    case platform::EventState::Held: return "held";
+    default: return "off";
+  }
+}
+
+const char* DialogName(veska::OpenDialog d) {
+  switch (d) {
+    case veska::OpenDialog::Settings: return "settings";
+    case veska::OpenDialog::BestTimes: return "besttimes";
+    case veska::OpenDialog::NewRecord: return "newrecord";
+    default: return "none";
+  }
+}
+
+bool GameQuery(const veska::Game& g, const platform::Machine& m, const std::string& command, const std::string& rest,
+               std::ostream& out, std::string& error) {
+  if (command != "state" && command != "board" && command != "records") return false;
+  if (rest.find_first_not_of(" \t\r") != std::string::npos) {
+    error = command + " takes nothing";
+    return true;
+  }
+  if (command == "state") {
+    out << "gameState=" << g.gameState << " minesLeft=" << g.minesLeft << " elapsedSeconds=" << g.elapsedSeconds
+        << " minesPlaced=" << g.minesPlaced << " timerRunning=" << g.timerRunning << " level=" << g.settings.level
+        << " columns=" << g.settings.columns << " rows=" << g.settings.rows << " mineCount=" << g.settings.mineCount
+        << " boardLeft=" << g.boardLeft << " boardTop=" << g.boardTop << " boardRight=" << g.boardRight
+        << " boardBottom=" << g.boardBottom << " windowLeft=" << g.windowLeft << " windowTop=" << g.windowTop
+        << " windowRight=" << g.windowRight << " windowBottom=" << g.windowBottom << " faceX=" << g.faceX
+        << " faceY=" << g.faceY << " menuHover=" << g.menuHover << " dragging=" << g.dragging
+        << " faceArmed=" << g.faceArmed << " buttonArmed=" << g.buttonArmed
+        << " timer=" << TimerName(m.PeriodicState()) << " pointer=" << m.MouseVisibility()
+        << " dialog=" << DialogName(g.dialog) << '\n';
+  } else if (command == "board") {
+    for (int r = 0; r < g.settings.rows; ++r) {
+      for (int c = 0; c < g.settings.columns; ++c) {
+        const int v = g.cellValue(c, r), s = g.cellState(c, r);
+        const char value = v == veska::kMine ? '*' : v == veska::kHitMine ? 'X' : static_cast<char>('0' + v);
+        const char state = s == 1 ? 'o' : s == -1 ? 'F' : '.';
+        out << (c ? " " : "") << value << state;
+      }
+      out << '\n';
+    }
+  } else {
+    for (size_t i = 0; i < 3; ++i) {
+      out << g.records.bestTime[i] << ' ';
+      for (uint8_t b : g.records.bestName[i]) out << std::hex << std::setw(2) << std::setfill('0') << int{b};
+      out << std::dec << std::setfill(' ') << '\n';
+    }
+  }
+  return true;
+}
+
+}  // namespace
+
+platform::QueryHandler VeskaQueries(const veska::Game& game, const platform::Machine& machine) {
+  return [&game, &machine](const std::string& c, const std::string& r, std::ostream& o, std::string& e) {
+    return GameQuery(game, machine, c, r, o, e);
+  };
+}
+
+platform::QueryHandler TirmolQueries(const tirmol::WormDemo& d) {
+  return [&d](const std::string& c, const std::string& rest, std::ostream& out, std::string& error) {
+    if (c != "state") return false;
+    if (rest.find_first_not_of(" \t\r") != std::string::npos) {
+      error = "state takes nothing";
+      return true;
+    }
+    out << "frameCount=" << d.frameCount << " shownRate=" << d.shownRate << " wormLength=" << d.wormLength
+        << " wormGrowing=" << d.wormGrowing << " headX=" << d.wormX[static_cast<size_t>(d.wormLength)]
+        << " headY=" << d.wormY[static_cast<size_t>(d.wormLength)] << '\n';
+    return true;
+  };
+}
+
+}  // namespace tools
