@@ -15,12 +15,25 @@ MouseButtonInfo Take(std::array<int16_t, 3>::size_type button, auto& counters, i
 
 MouseButtonInfo MouseDriver::PressInfo(int button) {
   if (button < 0 || button > 2) return {0, 0, 0, buttons_};
-  return Take(static_cast<size_t>(button), presses_, buttons_);
+  const auto b = static_cast<size_t>(button);
+  const MouseButtonInfo info = Take(b, presses_, buttons_);
+  pressUnasked_[b] = false;
+  DeliverHeldRelease(b);
+  return info;
 }
 
 MouseButtonInfo MouseDriver::ReleaseInfo(int button) {
   if (button < 0 || button > 2) return {0, 0, 0, buttons_};
-  return Take(static_cast<size_t>(button), releases_, buttons_);
+  const auto b = static_cast<size_t>(button);
+  pressUnasked_[b] = false;
+  DeliverHeldRelease(b);
+  return Take(b, releases_, buttons_);
+}
+
+void MouseDriver::DeliverHeldRelease(size_t button) {
+  if (!releaseHeld_[button]) return;
+  releaseHeld_[button] = false;
+  Change(button, false);
 }
 
 void MouseDriver::MoveTo(int x, int y) {
@@ -30,13 +43,29 @@ void MouseDriver::MoveTo(int x, int y) {
 
 void MouseDriver::SetButton(int button, bool down) {
   if (button < 0 || button > 2) return;
-  const int16_t bit = static_cast<int16_t>(1 << button);
-  if (((buttons_ & bit) != 0) == down) return;
+  const auto b = static_cast<size_t>(button);
+  DeliverHeldRelease(b);
+  const bool isDown = (buttons_ & (1 << button)) != 0;
+  if (isDown == down) return;
+  if (!down) {
+    releaseX_[b] = x_;
+    releaseY_[b] = y_;
+    if (pressUnasked_[b]) {
+      releaseHeld_[b] = true;
+      return;
+    }
+  }
+  Change(b, down);
+}
+
+void MouseDriver::Change(size_t button, bool down) {
+  const auto bit = static_cast<int16_t>(1 << button);
   buttons_ = static_cast<int16_t>(down ? (buttons_ | bit) : (buttons_ & ~bit));
-  Counter& c = down ? presses_[static_cast<size_t>(button)] : releases_[static_cast<size_t>(button)];
+  Counter& c = down ? presses_[button] : releases_[button];
   if (c.count < INT16_MAX) ++c.count;
-  c.x = x_;
-  c.y = y_;
+  c.x = down ? x_ : releaseX_[button];
+  c.y = down ? y_ : releaseY_[button];
+  if (down) pressUnasked_[button] = true;
 }
 
 }  // namespace platform

@@ -3,6 +3,7 @@
 // release counts per button, as the driver's functions 1, 2, 3, 5 and 6
 // report them.
 #include <array>
+#include <cstddef>
 #include <cstdint>
 
 namespace platform {
@@ -47,13 +48,25 @@ class MouseDriver {
   void MoveTo(int x, int y);
   // Backend side: a button went down or up at the current position. A
   // button already in that state changes nothing.
+  //
+  // A release that arrives before the program has asked about its press
+  // (function 5 or 6 for that button) is held back until just after that
+  // question. A click shorter than one pass of the program's loop is then
+  // seen as a press with the button down, followed by its release, as on a
+  // machine that polls faster than a hand can click; without it such a
+  // click would report its press with no button down and be lost.
   void SetButton(int button, bool down);
 
  private:
   struct Counter {
     int16_t count = 0, x = 0, y = 0;
   };
+  void Change(std::size_t button, bool down);
+  void DeliverHeldRelease(std::size_t button);
+
   int visibility_ = -1;  // the driver starts with the pointer hidden
+  std::array<bool, 3> pressUnasked_{}, releaseHeld_{};
+  std::array<int16_t, 3> releaseX_{}, releaseY_{};  // where a held release happened
   int16_t x_ = 0, y_ = 0, buttons_ = 0;
   std::array<Counter, 3> presses_{}, releases_{};
 };

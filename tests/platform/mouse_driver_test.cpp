@@ -8,6 +8,23 @@ using platform::kLeft;
 using platform::kRight;
 using platform::MouseDriver;
 
+TEST(MouseDriver, AClickBetweenTwoQueriesShowsItsPressWithTheButtonDown) {
+  MouseDriver m;
+  m.MoveTo(10, 20);
+  m.SetButton(kLeft, true);
+  m.MoveTo(12, 22);
+  m.SetButton(kLeft, false);
+  EXPECT_EQ(m.Read().buttons, 1) << "the release waits for the press to be asked about";
+  const auto press = m.PressInfo(kLeft);
+  EXPECT_EQ(press.count, 1);
+  EXPECT_EQ(press.buttons, 1);
+  EXPECT_EQ(m.Read().buttons, 0);
+  const auto release = m.ReleaseInfo(kLeft);
+  EXPECT_EQ(release.count, 1);
+  EXPECT_EQ(release.x, 12) << "where the release happened";
+  EXPECT_EQ(release.y, 22);
+}
+
 TEST(MouseDriver, TwoClicksBetweenQueriesReportOncePositionOfTheSecond) {
   MouseDriver m;
   m.MoveTo(10, 20);
@@ -20,7 +37,7 @@ TEST(MouseDriver, TwoClicksBetweenQueriesReportOncePositionOfTheSecond) {
   EXPECT_EQ(press.count, 2);
   EXPECT_EQ(press.x, 30);
   EXPECT_EQ(press.y, 40);
-  EXPECT_EQ(press.buttons, 0);
+  EXPECT_EQ(press.buttons, 1) << "the second release is held back until the press is asked about";
   EXPECT_EQ(m.PressInfo(kLeft).count, 0) << "the query resets the count";
   EXPECT_EQ(m.ReleaseInfo(kLeft).count, 2);
   EXPECT_EQ(m.ReleaseInfo(kLeft).count, 0);

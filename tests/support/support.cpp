@@ -128,3 +128,62 @@ void WriteFile(const std::string& path, const std::vector<uint8_t>& bytes) {
 }
 
 }  // namespace testing_support
+
+namespace testing_support {
+
+const std::array<std::array<uint16_t, 256>, 8>& GameFont() {
+  static const veska::Font font = [] {
+    platform::HeadlessMachine m;
+    veska::Screen screen(m);
+    veska::DataList data;
+    veska::Font f{};
+    veska::Pictures p;
+    screen.EnterGraphicsMode();
+    veska::BuildPictures(screen, data, f, p);
+    return f;
+  }();
+  return font;
+}
+
+namespace {
+template <typename Each>
+void ForGlyphPixels(const std::string& text, Each each) {
+  const auto& font = GameFont();
+  for (size_t k = 0; k < text.size(); ++k) {
+    for (int r = 0; r < 8; ++r) {
+      const uint16_t row = font[static_cast<size_t>(r)][static_cast<unsigned char>(text[k])];
+      for (int b = 0; b < 8; ++b) {
+        if ((row >> (15 - b)) & 1) each(static_cast<int>(8 * k) + b, r);
+      }
+    }
+  }
+}
+}  // namespace
+
+std::string TextPixelQueries(const std::string& text, int x, int y) {
+  std::string s;
+  ForGlyphPixels(text, [&](int dx, int dy) { s += "pixel " + std::to_string(x + dx) + " " + std::to_string(y + dy) + "\n"; });
+  return s;
+}
+
+std::string TextPixelAnswers(const std::string& text, int colour) {
+  std::string s;
+  ForGlyphPixels(text, [&](int, int) { s += std::to_string(colour) + "\n"; });
+  return s;
+}
+
+std::string ClickAt(int x, int y) {
+  return "move " + std::to_string(x) + " " + std::to_string(y) + "\npress left\nrelease left\nwait 1\n";
+}
+
+std::vector<std::vector<bool>> MinesOf(const std::vector<std::string>& lines) {
+  std::vector<std::vector<bool>> mines;
+  for (const std::string& line : lines) {
+    std::vector<bool> row;
+    for (size_t i = 0; i < line.size(); i += 3) row.push_back(line[i] == '*' || line[i] == 'X');
+    mines.push_back(row);
+  }
+  return mines;
+}
+
+}  // namespace testing_support

@@ -1,5 +1,6 @@
 #pragma once
 // Helpers shared by the test suites.
+#include <array>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -44,5 +45,24 @@ void SaveShot(const platform::Machine& machine, const std::string& name);
 
 std::vector<uint8_t> ReadFile(const std::string& path);
 void WriteFile(const std::string& path, const std::vector<uint8_t>& bytes);
+
+}  // namespace testing_support
+
+namespace testing_support {
+
+// The game's font, built as the game builds it.
+const std::array<std::array<uint16_t, 256>, 8>& GameFont();
+
+// Script lines that query every pixel of `text` drawn at (x, y), and the
+// answers expected when it is drawn in `colour` (non-glyph pixels are not
+// queried).
+std::string TextPixelQueries(const std::string& text, int x, int y);
+std::string TextPixelAnswers(const std::string& text, int colour);
+
+// A script line per step of a left click on (x, y) in one pass.
+std::string ClickAt(int x, int y);
+
+// The cells of a `board` answer: true where a mine is.
+std::vector<std::vector<bool>> MinesOf(const std::vector<std::string>& boardLines);
 
 }  // namespace testing_support
