@@ -149,7 +149,10 @@ bool ScriptEngine::Execute(const std::string& raw, std::string& error) {
   if (trimmed.empty() || trimmed[0] == '#') return true;
   const auto space = trimmed.find_first_of(" \t");
   const std::string command = trimmed.substr(0, space);
-  const std::string rest = space == std::string::npos ? "" : line.substr(line.find(command) + command.size() + 1);
+  // The rest of the raw line after the command and one separator, blanks
+  // kept: `type` takes it as it stands.
+  const size_t after = line.find_first_not_of(" \t") + command.size();
+  const std::string rest = after < line.size() ? line.substr(after + 1) : "";
   const std::vector<std::string> args = Words(rest);
   Machine& m = machine_;
 

@@ -1,0 +1,329 @@
+// The three dialogs through the script runner.
+#include <gtest/gtest.h>
+
+#include "tests/support/support.h"
+
+using testing_support::ClickAt;
+using testing_support::ReadFile;
+using testing_support::RunVeska;
+using testing_support::StateText;
+using testing_support::StateValue;
+using testing_support::TempDir;
+using testing_support::TextPixelAnswers;
+using testing_support::TextPixelQueries;
+
+namespace {
+
+std::vector<std::string> States(const testing_support::ScriptResult& r) {
+  std::vector<std::string> s;
+  for (const auto& l : r.lines) {
+    if (l.rfind("gameState=", 0) == 0) s.push_back(l);
+  }
+  return s;
+}
+
+std::vector<std::string> Without(const testing_support::ScriptResult& r, const std::string& prefix) {
+  std::vector<std::string> s;
+  for (const auto& l : r.lines) {
+    if (l.rfind(prefix, 0) != 0) s.push_back(l);
+  }
+  return s;
+}
+
+std::string Lines(const std::vector<std::string>& v) {
+  std::string s;
+  for (const auto& l : v) s += l + "\n";
+  return s;
+}
+
+// The 9x9 window at its start-up place: menu items and a cell.
+const std::string kOpenSettings = "move 300 145\nwait 2\npress left\nrelease left\nwait 100\n";
+const std::string kOpenBestTimes = "move 350 145\nwait 2\npress left\nrelease left\nwait 100\n";
+const std::string kStartClock = ClickAt(320, 276) + "wait 10\n";
+
+// Dialog passes follow the clock tick: a click is seen at the next tick and
+// drawn at the one after.
+std::string ClickLevel(int level) { return ClickAt(270, 214 + 15 * level) + "wait 200\n"; }
+const std::string kRowsField = ClickAt(280, 300) + "wait 200\n";
+const std::string kMinesField = ClickAt(400, 300) + "wait 200\n";
+const std::string kClear3 = "key backspace\nkey backspace\nkey backspace\nwait 300\n";
+
+// After `prefix`, the clicks that win the columns x rows game at (left,
+// top): one covered cell without a mine at a time, found by running the
+// script so far and reading the board, so that the last click is the one
+// that wins and no click lands on the new-record dialog.
+std::string ClearBoard(const std::string& prefix, const TempDir& dir, int columns, int rows, int left, int top,
+                       const std::string& time = "12:00:00") {
+  std::string clicks;
+  for (int guard = 0; guard < columns * rows; ++guard) {
+    const auto run = RunVeska(prefix + clicks + "board\n", dir.path(), time);
+    const auto lines = Without(run, "gameState=");
+    const std::vector<std::string> board(lines.end() - rows, lines.end());
+    bool clicked = false;
+    for (int r = 0; r < rows && !clicked; ++r) {
+      for (int c = 0; c < columns && !clicked; ++c) {
+        const std::string& cell = board[static_cast<size_t>(r)].substr(static_cast<size_t>(3 * c), 2);
+        if (cell[0] != '*' && cell[1] == '.') {
+          clicks += ClickAt(left + 16 * c + 8, top + 16 * r + 8);
+          clicked = true;
+        }
+      }
+    }
+    if (!clicked) break;
+  }
+  return clicks;
+}
+
+// A name field: the text padded with blanks to 19 bytes.
+std::string Padded(std::string text) {
+  text.resize(19, ' ');
+  return text;
+}
+
+std::string HexPadded(const std::string& text) {
+  static const char* kHex = "0123456789abcdef";
+  std::string out;
+  for (unsigned char c : Padded(text)) {
+    out += kHex[c >> 4];
+    out += kHex[c & 15];
+  }
+  return out;
+}
+
+std::vector<uint8_t> FileWithBest(int16_t t0) {
+  std::vector<uint8_t> b = {0, 0, 9, 0, 9, 0, 10, 0, static_cast<uint8_t>(t0), static_cast<uint8_t>(t0 >> 8)};
+  const std::string name = Padded("Old");
+  b.insert(b.end(), name.begin(), name.end());
+  return b;
+}
+
+}  // namespace
+
+TEST(SettingsDialog, OpenAndCloseWithoutAClickChangesNothing) {
+  TempDir dir;
+  const auto r = RunVeska(kStartClock + kOpenSettings + "state\nkey tab\ntype 12\nwait 300\nkey esc\nwait 200\nstate\n",
+                          dir.path());
+  const auto s = States(r);
+  ASSERT_EQ(s.size(), 2u) << r.err;
+  EXPECT_EQ(StateText(s[0], "dialog"), "settings");
+  EXPECT_EQ(StateText(s[0], "timer"), "held");
+  EXPECT_EQ(StateText(s[1], "dialog"), "none");
+  EXPECT_EQ(StateValue(s[1], "minesPlaced"), 1) << "no new game";
+  EXPECT_EQ(StateValue(s[1], "rows"), 9);
+  EXPECT_EQ(StateText(s[1], "timer"), "on");
+}
+
+TEST(SettingsDialog, ChoicesAndTheirLimits) {
+  const struct {
+    const char* what;
+    std::string keys;
+    int level, columns, rows, mines, boardLeft, boardTop;
+  } cases[] = {
+      {"Medio then Escape applies the preset", ClickLevel(1) + "key esc\n", 1, 16, 16, 40, 248, 204},
+      {"the chosen level again starts a new game", ClickLevel(0) + "key enter\n", 0, 9, 9, 10, 248, 204},
+      {"Dificil moves the window back on the screen", ClickLevel(2) + "key esc\n", 2, 30, 16, 99, 149, 204},
+      {"the rows field cleared reads 9", kRowsField + "key backspace\nwait 100\nkey esc\n", 3, 9, 9, 10, 248, 204},
+      {"30 x 24 with 999 mines", kRowsField + kClear3 + "type 24\nkey tab\nwait 300\n" + kClear3 + "type 30\nkey tab\nwait 300\n" + kClear3 +
+                                     "type 999\nwait 900\nkey enter\n",
+       3, 30, 24, 667, 149, 85},
+      {"10 x 10 with 5 mines", kRowsField + kClear3 + "type 10\nkey tab\nwait 300\n" + kClear3 + "type 10\nkey tab\nwait 300\n" + kClear3 +
+                                   "type 5\nwait 900\nkey enter\n",
+       3, 10, 10, 10, 248, 204},
+      {"9 x 9 with 100 mines", kMinesField + kClear3 + "type 100\nwait 400\nkey enter\n", 3, 9, 9, 64, 248, 204},
+      {"a level row keeps the texts for Usuario", ClickLevel(1) + ClickLevel(3) + "key esc\n", 3, 9, 9, 10, 248, 204},
+  };
+  for (const auto& c : cases) {
+    TempDir dir;
+    const auto r = RunVeska(kStartClock + kOpenSettings + c.keys + "wait 300\nstate\n", dir.path());
+    const auto s = States(r);
+    ASSERT_EQ(s.size(), 1u) << c.what << r.err;
+    EXPECT_EQ(StateText(s[0], "dialog"), "none") << c.what;
+    EXPECT_EQ(StateValue(s[0], "level"), c.level) << c.what;
+    EXPECT_EQ(StateValue(s[0], "columns"), c.columns) << c.what;
+    EXPECT_EQ(StateValue(s[0], "rows"), c.rows) << c.what;
+    EXPECT_EQ(StateValue(s[0], "mineCount"), c.mines) << c.what;
+    EXPECT_EQ(StateValue(s[0], "boardLeft"), c.boardLeft) << c.what;
+    EXPECT_EQ(StateValue(s[0], "boardTop"), c.boardTop) << c.what;
+    EXPECT_EQ(StateValue(s[0], "minesPlaced"), 0) << c.what << ": a new game";
+    EXPECT_EQ(StateText(s[0], "timer"), "off") << c.what;
+  }
+}
+
+TEST(SettingsDialog, RefusedKeysSoundAndTheMinesFieldLonger) {
+  TempDir dir;
+  const auto r = RunVeska(kOpenSettings + kRowsField + "type 123\nwait 400\n" + kMinesField +
+                              "type 57\nwait 400\nkey backspace\nkey backspace\nkey backspace\nkey backspace\nwait 400\n"
+                              "tones\nkey esc\nwait 200\nstate\n",
+                          dir.path());
+  EXPECT_EQ(Lines(Without(r, "gameState=")), "1000 0.2\n1000 1\n1000 0.2\nend\n") << r.err;
+  // The rows field kept "912"; the mines field ended empty and reads 10.
+  EXPECT_EQ(StateValue(States(r)[0], "rows"), 24);
+  EXPECT_EQ(StateValue(States(r)[0], "mineCount"), 10);
+}
+
+TEST(SettingsDialog, TabAndShiftTabFromNoField) {
+  TempDir dir;
+  // The dotted focus frame's top edge starts with an unset pixel: the first
+  // set one is (frameLeft + 1, T + 109).
+  const auto tab = RunVeska(kOpenSettings + "key tab\nwait 100\npixel 261 289\npixel 378 289\n", dir.path());
+  EXPECT_EQ(Lines(tab.lines), "8\n9\n");
+  const auto back = RunVeska(kOpenSettings + "key shift+tab\nwait 100\npixel 261 289\npixel 378 289\n", dir.path());
+  EXPECT_EQ(Lines(back.lines), "9\n8\n");
+  const auto around = RunVeska(kOpenSettings + "key tab\nkey tab\nkey tab\nkey tab\nwait 300\npixel 261 289\n"
+                                               "pixel 321 289\npixel 378 289\n",
+                               dir.path());
+  EXPECT_EQ(Lines(around.lines), "9\n9\n9\n") << "four tabs: no field";
+}
+
+TEST(SettingsDialog, ThePictureWithTheRowsFieldFocused) {
+  TempDir dir;
+  const auto r = RunVeska(kOpenSettings + ClickLevel(1) + kRowsField + "save settings\nhash\n", dir.path());
+  ASSERT_EQ(r.lines.size(), 1u) << r.err;
+  EXPECT_EQ(r.lines[0], "14317684446003193686");
+}
+
+TEST(SettingsDialog, TheCloseButtonNeedsPressAndReleaseOnIt) {
+  TempDir dir;
+  const auto r = RunVeska(kOpenSettings +
+                              "move 420 188\nwait 2\npress left\nwait 100\npixel 414 182\n"
+                              "move 300 250\nwait 100\npixel 414 182\nrelease left\nwait 100\nstate\n"
+                              "move 420 188\nwait 2\npress left\nwait 100\nmove 300 250\nwait 100\nmove 420 188\n"
+                              "wait 100\nrelease left\nwait 100\nstate\n",
+                          dir.path());
+  const auto s = States(r);
+  ASSERT_EQ(r.lines.size(), 4u) << r.err;
+  EXPECT_EQ(r.lines[0], "8") << "pressed";
+  EXPECT_EQ(r.lines[1], "15") << "raised when the pointer leaves it";
+  EXPECT_EQ(StateText(s[0], "dialog"), "settings");
+  EXPECT_EQ(StateText(s[1], "dialog"), "none");
+}
+
+TEST(BestTimesDialog, TimesCentredAndNamesInTheirRows) {
+  TempDir dir;
+  std::vector<uint8_t> file = {0, 0, 9, 0, 9, 0, 10, 0};
+  auto add = [&](int16_t t, const std::string& name) {
+    file.push_back(static_cast<uint8_t>(t));
+    file.push_back(static_cast<uint8_t>(t >> 8));
+    std::string n = name;
+    n.resize(19, ' ');
+    file.insert(file.end(), n.begin(), n.end());
+  };
+  add(7, "Ana");
+  add(42, "Bernardo");
+  add(999, "ABCDEFGHIJKLMNOPQRS");
+  testing_support::WriteFile(dir.File("VESKA.CFG"), file);
+  const auto r = RunVeska(kOpenBestTimes + TextPixelQueries("7", 290, 228) + TextPixelQueries("42", 284, 246) +
+                              TextPixelQueries("999", 280, 263) + TextPixelQueries("Ana", 321, 228) +
+                              TextPixelQueries("ABCDEFGHIJKLMNOPQRS", 321, 263) + "save best-times\nhash\n",
+                          dir.path());
+  EXPECT_EQ(Lines(std::vector<std::string>(r.lines.begin(), r.lines.end() - 1)),
+            TextPixelAnswers("7", 2) + TextPixelAnswers("42", 14) + TextPixelAnswers("999", 5) +
+                TextPixelAnswers("Ana", 2) + TextPixelAnswers("ABCDEFGHIJKLMNOPQRS", 5));
+  EXPECT_EQ(r.lines.back(), "5150177838717480326") << "the picture of the dialog";
+}
+
+TEST(BestTimesDialog, ADialogOverTheTitleBarPutsItBackActive) {
+  TempDir dir;
+  // Drag the window so that its title bar lies under the dialog.
+  const auto r = RunVeska("move 300 128\nwait 2\npress left\nwait 2\nmove 150 185\nwait 2\nrelease left\nwait 2\n"
+                          "move 280 210\nwait 5\nhash\npress right\nwait 100\nstate\nkey esc\nrelease right\nwait 100\n"
+                          "hash\n",
+                          dir.path());
+  ASSERT_EQ(r.lines.size(), 3u) << r.err;
+  EXPECT_EQ(StateText(r.lines[1], "dialog"), "besttimes");
+  EXPECT_EQ(r.lines[0], r.lines[2]);
+}
+
+TEST(DialogClock, TenSecondsInADialogAddElevenAndNoneBeforeTheFirstClick) {
+  TempDir dir;
+  const auto r = RunVeska(kStartClock + "wait 300\nstate\n" + kOpenBestTimes + "wait 9900\nkey esc\nwait 50\nstate\n",
+                          dir.path());
+  const auto s = States(r);
+  ASSERT_EQ(s.size(), 2u) << r.err;
+  EXPECT_EQ(StateValue(s[1], "elapsedSeconds") - StateValue(s[0], "elapsedSeconds"), 11);
+  const auto idle = RunVeska(kOpenBestTimes + "wait 3000\nkey esc\nwait 100\nstate\n", dir.path());
+  EXPECT_EQ(StateValue(States(idle)[0], "elapsedSeconds"), 0);
+  EXPECT_EQ(StateText(States(idle)[0], "timer"), "off");
+}
+
+TEST(DialogClock, ACreditAcrossMidnightCountsTheTimeSpent) {
+  TempDir dir;
+  const auto r = RunVeska(kStartClock + "wait 300\nstate\n" + kOpenBestTimes + "wait 9900\nkey esc\nwait 50\nstate\n",
+                          dir.path(), "23:59:55");
+  const auto s = States(r);
+  ASSERT_EQ(s.size(), 2u) << r.err;
+  EXPECT_EQ(StateValue(s[1], "elapsedSeconds") - StateValue(s[0], "elapsedSeconds"), 11);
+}
+
+TEST(NewRecord, ABetterTimeOpensTheDialogOnceAndAnEqualOneDoesNot) {
+  TempDir dir;
+  testing_support::WriteFile(dir.File("VESKA.CFG"), FileWithBest(38));
+  const std::string start = kStartClock;
+  const auto win37 = ClearBoard(start, dir, 9, 9, 248, 204);
+  const auto r = RunVeska(start + "wait 35800\n" + win37 + "wait 100\nstate\nrecords\nsave new-record\nhash\n"
+                                  "type  Ana  \nwait 800\nkey enter\nwait 200\nstate\nrecords\nwait 500\nstate\n"
+                                  "close\nwait 100\n",
+                          dir.path());
+  const auto s = States(r);
+  ASSERT_EQ(s.size(), 3u) << r.err;
+  EXPECT_EQ(StateValue(s[0], "gameState"), 3);
+  EXPECT_EQ(StateValue(s[0], "elapsedSeconds"), 37);
+  EXPECT_EQ(StateText(s[0], "dialog"), "newrecord");
+  const auto rest = Without(r, "gameState=");
+  EXPECT_EQ(rest[0].substr(0, 3), "37 ");
+  EXPECT_EQ(rest[3], "4752858639789376286") << "the picture of the new-record dialog";
+  EXPECT_EQ(StateText(s[1], "dialog"), "none");
+  EXPECT_EQ(rest[4], "37 " + HexPadded("Ana"));
+  EXPECT_EQ(StateText(s[2], "dialog"), "none") << "once per won game";
+  EXPECT_EQ(r.lines.back(), "exit 0");
+  const auto bytes = ReadFile(dir.File("VESKA.CFG"));
+  ASSERT_EQ(bytes.size(), 71u);
+  EXPECT_EQ(bytes[8], 37);
+  EXPECT_EQ(std::string(bytes.begin() + 10, bytes.begin() + 29), Padded("Ana"));
+
+  TempDir other;
+  testing_support::WriteFile(other.File("VESKA.CFG"), FileWithBest(38));
+  const auto win38 = ClearBoard(start, other, 9, 9, 248, 204);
+  const auto equal = RunVeska(start + "wait 36900\n" + win38 + "wait 100\nstate\n", other.path());
+  EXPECT_EQ(StateValue(States(equal)[0], "elapsedSeconds"), 38);
+  EXPECT_EQ(StateText(States(equal)[0], "dialog"), "none");
+}
+
+TEST(NewRecord, TheNameField) {
+  TempDir dir;
+  const std::string start = kStartClock;
+  const std::string win = start + ClearBoard(start, dir, 9, 9, 248, 204) + "wait 100\n";
+  const struct {
+    const char* what;
+    std::string keys;
+    std::string name;  // the 19 bytes stored
+    std::string tones;
+  } cases[] = {
+      {"Enter on an empty name beeps, OK accepts it", "key enter\nwait 100\nstate\n" + ClickAt(340, 298) + "wait 100\n",
+       Padded(""), "1000 0.2\n"},
+      {"blanks around", "type   Ana  \nwait 600\nkey enter\nwait 100\n", Padded("Ana"), ""},
+      {"only blanks", "type    \nwait 300\nkey enter\nwait 100\n", Padded(""), ""},
+      {"nineteen characters at most", "type ABCDEFGHIJ\nwait 800\ntype KLMNOPQRST\nwait 800\nkey enter\nwait 100\n",
+       "ABCDEFGHIJKLMNOPQRS", "1000 0.2\n"},
+      {"accented letters, 127, and keys that do nothing", "type é\nkey 127\nkey esc\nkey tab\nkey up\nkey f1\nwait 500\n"
+                                                          "key enter\nwait 100\n",
+       Padded("\x82\x7f"), ""},
+      {"Backspace edits, and on an empty name beeps", "type ab\nkey backspace\nkey backspace\nkey backspace\ntype c\n"
+                                                     "wait 500\nkey enter\nwait 100\n",
+       Padded("c"), "1000 0.2\n"},
+  };
+  for (const auto& c : cases) {
+    const auto r = RunVeska(win + c.keys + "state\ntones\n", dir.path());
+    const auto s = States(r);
+    ASSERT_FALSE(s.empty()) << c.what << r.err;
+    EXPECT_EQ(StateText(s.back(), "dialog"), "none") << c.what;
+    // The stored name, read back through the file the close writes.
+    const auto closed = RunVeska(win + c.keys + "close\nwait 10\n", dir.path());
+    EXPECT_EQ(closed.lines.back(), "exit 0") << c.what;
+    const auto bytes = ReadFile(dir.File("VESKA.CFG"));
+    ASSERT_EQ(bytes.size(), 71u);
+    EXPECT_EQ(std::string(bytes.begin() + 10, bytes.begin() + 29), c.name) << c.what;
+    std::remove(dir.File("VESKA.CFG").c_str());
+    EXPECT_EQ(Lines(Without(r, "gameState=")), c.tones + "end\n") << c.what;
+  }
+}
