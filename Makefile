@@ -29,5 +29,11 @@ sanitize: deps
 
 check: test sanitize
 
+bench:
+	@scripts/install-deps libbenchmark-dev python3
+	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release $(WERROR) >/dev/null
+	cmake --build $(BUILD) -j $(JOBS)
+	python3 bench/run.py $(BUILD)
+
 clean:
 	rm -rf $(BUILD) $(SANBUILD)

@@ -49,11 +49,13 @@ std::string Machine::ReadKey() {
 
 uint32_t Machine::Ticks() {
   SafePoint();
+  clockWatched_ = true;
   return clock_.TicksSinceMidnight();
 }
 
 float Machine::TimeOfDay() {
   SafePoint();
+  clockWatched_ = true;
   return clock_.TimeOfDay();
 }
 

@@ -106,6 +106,13 @@ class Machine {
   virtual void ModeChanged() {}
   // Called at the start of every ReadKey, before its safe point.
   virtual void KeyPolled() {}
+  // Whether the program read the clock since the last call: a program that
+  // waits for the time of day to change needs to run at the next tick.
+  bool TakeClockWatched() {
+    const bool watched = clockWatched_;
+    clockWatched_ = false;
+    return watched;
+  }
 
  private:
   void SafePoint();
@@ -119,6 +126,7 @@ class Machine {
   PeriodicEvent event_;
   platform::Random random_;
   bool quitRequested_ = false;
+  bool clockWatched_ = false;
 };
 
 }  // namespace platform

@@ -7,6 +7,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
 #include <vector>
 
@@ -48,9 +49,13 @@ struct SdlMachine::Impl {
   SDL_Texture* texture = nullptr;
   int textureW = 0, textureH = 0;
   SDL_AudioDeviceID audio = 0;
+  bool audioTried = false;
   int audioRate = 44100;
-  std::vector<uint32_t> frame;
+  std::vector<uint32_t> frame, next;  // shown and next picture, in window colours
   SDL_Rect dest{0, 0, 640, 480};
+  SDL_Surface* surface = nullptr;  // the window surface, when no renderer is used
+  bool surfaceStale = true;
+  uint32_t shownBorder = 0;
 
   SteadyClock::time_point start = SteadyClock::now();
   SteadyClock::time_point lastPoll{};
@@ -61,7 +66,15 @@ struct SdlMachine::Impl {
   int shownX = -1, shownY = -1, shownVisibility = 1;
   VideoMode shownMode = VideoMode::Text80x25;
   bool inputSeen = false;
+  bool presentPending = false;  // a changed picture waits for the next refresh
   int quietPasses = 0;
+
+  // Measurements for the benchmarks, written when VESKA_BENCH_LOG names a
+  // file: the first present, input-to-present latencies, key polls.
+  FILE* benchLog = nullptr;
+  bool presentedOnce = false;
+  std::vector<Uint32> unshownInput;  // SDL timestamps of input not yet shown
+  uint64_t keyPolls = 0;
 };
 
 SdlMachine::SdlMachine(int64_t startMicros) : Machine(startMicros), impl_(std::make_unique<Impl>()) {}
@@ -74,6 +87,9 @@ std::unique_ptr<SdlMachine> SdlMachine::Create(const std::string& title, std::st
     error = "no display: DISPLAY is not set (start the program inside a graphical session)";
     return nullptr;
   }
+  // The window surface is filled by the program itself; an accelerated one
+  // would start a whole OpenGL stack for nothing.
+  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
     error = std::string("cannot open the display (DISPLAY=") + (display ? display : "") + "): " + SDL_GetError();
     return nullptr;
@@ -90,33 +106,30 @@ std::unique_ptr<SdlMachine> SdlMachine::Create(const std::string& title, std::st
   }
   d.window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 640 * scale,
                               480 * scale, SDL_WINDOW_RESIZABLE);
-  if (d.window) d.renderer = SDL_CreateRenderer(d.window, -1, 0);
-  if (!d.window || !d.renderer) {
+  // Without a renderer named in SDL_RENDER_DRIVER the picture goes straight
+  // to the window surface, sending only what changed.
+  const char* renderer = std::getenv("SDL_RENDER_DRIVER");
+  if (d.window && renderer && *renderer) d.renderer = SDL_CreateRenderer(d.window, -1, 0);
+  if (!d.window || (renderer && *renderer && !d.renderer)) {
     error = std::string("cannot open a window: ") + SDL_GetError();
     return nullptr;
   }
   SDL_ShowCursor(SDL_DISABLE);
   SDL_StartTextInput();
 
-  if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) {
-    SDL_AudioSpec want{}, have{};
-    want.freq = 44100;
-    want.format = AUDIO_S16SYS;
-    want.channels = 1;
-    want.samples = 512;
-    d.audio = SDL_OpenAudioDevice(nullptr, 0, &want, &have, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE);
-    if (d.audio != 0) {
-      d.audioRate = have.freq;
-      SDL_PauseAudioDevice(d.audio, 0);
-    }
-  }
-  if (d.audio == 0) SDL_Log("no sound: %s", SDL_GetError());
+  if (const char* log = std::getenv("VESKA_BENCH_LOG"); log && *log) d.benchLog = std::fopen(log, "w");
   m->ModeChanged();
   return m;
 }
 
 SdlMachine::~SdlMachine() {
   Impl& d = *impl_;
+  if (d.benchLog) {
+    const auto us = std::chrono::duration_cast<std::chrono::microseconds>(SteadyClock::now() - d.start).count();
+    std::fprintf(d.benchLog, "key-polls %llu %lld\n", static_cast<unsigned long long>(d.keyPolls),
+                 static_cast<long long>(us));
+    std::fclose(d.benchLog);
+  }
   if (d.audio) SDL_CloseAudioDevice(d.audio);
   if (d.texture) SDL_DestroyTexture(d.texture);
   if (d.renderer) SDL_DestroyRenderer(d.renderer);
@@ -129,14 +142,18 @@ void SdlMachine::ModeChanged() {
   const bool wide = Mode() == VideoMode::Graphics360x480x256;
   const int w = wide ? Vga256::kWidth : Vga16::kWidth;
   const int h = wide ? Vga256::kHeight : Vga16::kHeight;
-  if (!d.texture || w != d.textureW || h != d.textureH) {
-    if (d.texture) SDL_DestroyTexture(d.texture);
-    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, wide ? "linear" : "nearest");
-    d.texture = SDL_CreateTexture(d.renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, w, h);
+  if (w != d.textureW || h != d.textureH) {
+    if (d.renderer) {
+      if (d.texture) SDL_DestroyTexture(d.texture);
+      SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, wide ? "linear" : "nearest");
+      d.texture = SDL_CreateTexture(d.renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, w, h);
+    }
     d.textureW = w;
     d.textureH = h;
     d.frame.assign(static_cast<size_t>(w * h), 0xFF000000u);
+    d.next.assign(static_cast<size_t>(w * h), 0xFF000000u);
   }
+  d.surfaceStale = true;
   d.shownGeneration = ~0ull;  // show the new mode at the next chance
 }
 
@@ -218,6 +235,7 @@ void SdlMachine::Pump() {
           Mouse().SetButton(b, e.type == SDL_MOUSEBUTTONDOWN);
         }
         d.inputSeen = true;
+        if (d.benchLog) d.unshownInput.push_back(e.common.timestamp);
         break;
       }
       case SDL_KEYDOWN:
@@ -235,6 +253,7 @@ void SdlMachine::Pump() {
         break;
       case SDL_WINDOWEVENT:
         d.shownGeneration = ~0ull;  // exposed or resized: show again
+        d.surfaceStale = true;
         break;
       default: break;
     }
@@ -245,7 +264,9 @@ void SdlMachine::Pump() {
   const uint64_t generation = wide ? Screen256().Generation() : Screen16().Generation();
   const bool changed = generation != d.shownGeneration || Mode() != d.shownMode ||
                        Mouse().Visibility() != d.shownVisibility || pointer.x != d.shownX || pointer.y != d.shownY;
+  d.presentPending = changed;
   if (!changed || now - d.lastPresent < d.refresh) return;
+  d.presentPending = false;
   d.lastPresent = now;
   d.shownGeneration = generation;
   d.shownMode = Mode();
@@ -253,30 +274,59 @@ void SdlMachine::Pump() {
   d.shownX = pointer.x;
   d.shownY = pointer.y;
 
+  const uint32_t border = Compose(pointer);
+  if (d.renderer) {
+    PresentWithRenderer(wide, border);
+  } else {
+    PresentToSurface(wide, border);
+  }
+  if (d.benchLog) {
+    if (!d.presentedOnce) {
+      const auto mono = std::chrono::duration_cast<std::chrono::microseconds>(SteadyClock::now().time_since_epoch());
+      std::fprintf(d.benchLog, "first-present %lld\n", static_cast<long long>(mono.count()));
+    }
+    const Uint32 shown = SDL_GetTicks();
+    for (Uint32 t : d.unshownInput) std::fprintf(d.benchLog, "latency-ms %u\n", shown - t);
+    d.unshownInput.clear();
+    std::fflush(d.benchLog);
+  }
+  d.presentedOnce = true;
+}
+
+uint32_t SdlMachine::Compose(const MouseStatus& pointer) {
+  // The next picture in window colours: video memory through the palette,
+  // the pointer over it.
+  Impl& d = *impl_;
   uint32_t border = 0xFF000000u;
-  if (wide) {
+  if (Mode() == VideoMode::Graphics360x480x256) {
     const Vga256& s = Screen256();
     std::array<uint32_t, 256> lut{};
     for (int i = 0; i < 256; ++i) lut[static_cast<size_t>(i)] = Argb(s.Palette(i));
-    for (size_t i = 0; i < d.frame.size(); ++i) d.frame[i] = lut[s.Pixels()[i]];
+    for (size_t i = 0; i < d.next.size(); ++i) d.next[i] = lut[s.Pixels()[i]];
     border = lut[s.Border()];
   } else if (Mode() == VideoMode::Graphics640x480x16) {
     const Vga16& s = Screen16();
     std::array<uint32_t, 16> lut{};
     for (int i = 0; i < 16; ++i) lut[static_cast<size_t>(i)] = Argb(s.Palette(i));
-    for (size_t i = 0; i < d.frame.size(); ++i) d.frame[i] = lut[s.Pixels()[i]];
+    for (size_t i = 0; i < d.next.size(); ++i) d.next[i] = lut[s.Pixels()[i]];
     if (Mouse().Visibility() == 0) {
       for (size_t r = 0; r < kArrow.size(); ++r) {
         for (int c = 0; kArrow[r][c]; ++c) {
           const int x = pointer.x + c, y = pointer.y + static_cast<int>(r);
           if (kArrow[r][c] == ' ' || x >= 640 || y >= 480) continue;
-          d.frame[static_cast<size_t>(y * 640 + x)] = kArrow[r][c] == 'X' ? 0xFF000000u : 0xFFFFFFFFu;
+          d.next[static_cast<size_t>(y * 640 + x)] = kArrow[r][c] == 'X' ? 0xFF000000u : 0xFFFFFFFFu;
         }
       }
     }
   } else {
-    std::fill(d.frame.begin(), d.frame.end(), 0xFF000000u);
+    std::fill(d.next.begin(), d.next.end(), 0xFF000000u);
   }
+  return border;
+}
+
+void SdlMachine::PresentWithRenderer(bool wide, uint32_t border) {
+  Impl& d = *impl_;
+  d.frame.swap(d.next);
   SDL_UpdateTexture(d.texture, nullptr, d.frame.data(), d.textureW * 4);
   int w = 0, h = 0;
   SDL_GetRendererOutputSize(d.renderer, &w, &h);
@@ -293,6 +343,77 @@ void SdlMachine::Pump() {
   SDL_RenderPresent(d.renderer);
 }
 
+void SdlMachine::PresentToSurface(bool wide, uint32_t border) {
+  // Straight into the window's own surface, sending only the rectangle
+  // that changed: a moving pointer costs two small rectangles, not a frame.
+  Impl& d = *impl_;
+  SDL_Surface* surface = SDL_GetWindowSurface(d.window);
+  if (!surface) return;
+  const int sw = d.textureW, sh = d.textureH;
+  const SDL_Rect out = Placement(wide, surface->w, surface->h);
+  const bool full = d.surfaceStale || surface != d.surface || out.w != d.dest.w || out.h != d.dest.h ||
+                    border != d.shownBorder;
+  d.surface = surface;
+  d.dest = out;
+  d.shownBorder = border;
+  d.surfaceStale = false;
+
+  int x0 = 0, y0 = 0, x1 = sw - 1, y1 = sh - 1;
+  if (!full) {
+    x0 = sw, y0 = sh, x1 = -1, y1 = -1;
+    for (int y = 0; y < sh; ++y) {
+      const uint32_t* a = &d.frame[static_cast<size_t>(y * sw)];
+      const uint32_t* b = &d.next[static_cast<size_t>(y * sw)];
+      if (std::equal(a, a + sw, b)) continue;
+      int l = 0, r = sw - 1;
+      while (a[l] == b[l]) ++l;
+      while (a[r] == b[r]) --r;
+      x0 = std::min(x0, l);
+      x1 = std::max(x1, r);
+      y0 = std::min(y0, y);
+      y1 = y;
+    }
+    if (y1 < 0) return;  // nothing changed on the screen
+  }
+  for (int y = y0; y <= y1; ++y) {
+    std::copy(&d.next[static_cast<size_t>(y * sw + x0)], &d.next[static_cast<size_t>(y * sw + x1)] + 1,
+              &d.frame[static_cast<size_t>(y * sw + x0)]);
+  }
+
+  // The screen rectangle x0..x1, y0..y1 in window pixels (nearest pixel).
+  const int dx0 = out.x + x0 * out.w / sw, dx1 = out.x + (x1 + 1) * out.w / sw;
+  const int dy0 = out.y + y0 * out.h / sh, dy1 = out.y + (y1 + 1) * out.h / sh;
+  if (SDL_MUSTLOCK(surface)) SDL_LockSurface(surface);
+  const SDL_PixelFormat* f = surface->format;
+  auto map = [f](uint32_t argb) {
+    return SDL_MapRGB(f, static_cast<uint8_t>(argb >> 16), static_cast<uint8_t>(argb >> 8),
+                      static_cast<uint8_t>(argb));
+  };
+  const bool direct = f->BytesPerPixel == 4 && map(0xFF123456u) == (0x123456u | (f->Amask & 0xFF000000u));
+  if (full) SDL_FillRect(surface, nullptr, map(border));
+  for (int wy = dy0; wy < dy1; ++wy) {
+    const int sy = (wy - out.y) * sh / out.h;
+    auto* row = reinterpret_cast<uint8_t*>(surface->pixels) + static_cast<ptrdiff_t>(wy) * surface->pitch;
+    const uint32_t* src = &d.frame[static_cast<size_t>(sy * sw)];
+    for (int wx = dx0; wx < dx1; ++wx) {
+      const uint32_t c = src[(wx - out.x) * sw / out.w];
+      const uint32_t v = direct ? (c & 0xFFFFFFu) | (f->Amask & 0xFF000000u) : map(c);
+      if (f->BytesPerPixel == 4) {
+        std::memcpy(row + wx * 4, &v, 4);
+      } else {
+        std::memcpy(row + wx * f->BytesPerPixel, &v, f->BytesPerPixel);
+      }
+    }
+  }
+  if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
+  if (full) {
+    SDL_UpdateWindowSurface(d.window);
+  } else {
+    const SDL_Rect changed{dx0, dy0, dx1 - dx0, dy1 - dy0};
+    SDL_UpdateWindowSurfaceRects(d.window, &changed, 1);
+  }
+}
+
 void SdlMachine::Idle() {
   Impl& d = *impl_;
   d.lastPoll = {};
@@ -303,22 +424,50 @@ void SdlMachine::Idle() {
     return;
   }
   // Two quiet passes in a row: the program has caught up with the input,
-  // so wait for the next event, clock tick or display refresh.
+  // so wait for the next event: input, the clock's next tick when the
+  // program watches the clock, the periodic event when it is due, or the
+  // moment a changed picture may be shown.
   if (++d.quietPasses < 2) return;
   const Clock& clock = GetClock();
-  int64_t wait = clock.ElapsedAtTick(clock.MonotonicTicks() + 1) - clock.Elapsed();
-  const auto sincePresent = SteadyClock::now() - d.lastPresent;
-  if (sincePresent < d.refresh) {
-    wait = std::min<int64_t>(wait, std::chrono::duration_cast<std::chrono::microseconds>(d.refresh - sincePresent).count());
+  int64_t wait = 1'000'000;
+  if (TakeClockWatched()) {
+    wait = clock.ElapsedAtTick(clock.MonotonicTicks() + 1) - clock.Elapsed();
+  } else if (Event().State() == EventState::On) {
+    wait = clock.ElapsedAtTick(Event().NextDue()) - clock.Elapsed();
   }
-  const int ms = static_cast<int>(std::clamp<int64_t>((wait + 999) / 1000, 1, 100));
+  if (d.presentPending) {
+    const auto sincePresent = SteadyClock::now() - d.lastPresent;
+    wait = std::min<int64_t>(
+        wait, std::chrono::duration_cast<std::chrono::microseconds>(d.refresh - sincePresent).count());
+  }
+  const int ms = static_cast<int>(std::clamp<int64_t>((wait + 999) / 1000, 1, 1000));
   if (SDL_WaitEventTimeout(nullptr, ms)) d.quietPasses = 0;
   d.lastPoll = {};
   Pump();
 }
 
+void SdlMachine::KeyPolled() { ++impl_->keyPolls; }
+
 void SdlMachine::PlayTone(int frequencyHz, double ticks) {
   Impl& d = *impl_;
+  if (!d.audioTried) {
+    // The sound device is opened at the first tone, so that start-up does
+    // not wait for it; without one the program goes on silently.
+    d.audioTried = true;
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) {
+      SDL_AudioSpec want{}, have{};
+      want.freq = 44100;
+      want.format = AUDIO_S16SYS;
+      want.channels = 1;
+      want.samples = 512;
+      d.audio = SDL_OpenAudioDevice(nullptr, 0, &want, &have, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE);
+      if (d.audio != 0) {
+        d.audioRate = have.freq;
+        SDL_PauseAudioDevice(d.audio, 0);
+      }
+    }
+    if (d.audio == 0) SDL_Log("no sound: %s", SDL_GetError());
+  }
   if (d.audio == 0 || frequencyHz <= 0 || ticks <= 0) return;
   const double seconds = ticks * Clock::kTickDenominator / Clock::kTickNumerator;
   const int n = static_cast<int>(seconds * d.audioRate);

@@ -21,10 +21,14 @@ class SdlMachine : public Machine {
   void Pump() override;
   void PlayTone(int frequencyHz, double ticks) override;
   void ModeChanged() override;
+  void KeyPolled() override;
 
  private:
   struct Impl;
   explicit SdlMachine(int64_t startMicros);
+  uint32_t Compose(const MouseStatus& pointer);
+  void PresentWithRenderer(bool wide, uint32_t border);
+  void PresentToSurface(bool wide, uint32_t border);
   std::unique_ptr<Impl> impl_;
 };
 

@@ -31,7 +31,8 @@ pixel() { import -window root -crop "1x1+$((X + $1))+$((Y + $2))" -depth 8 txt:-
 xdotool key --window "$win" shift
 sleep 0.5
 kill -0 $demo || { echo "Shift alone ended it"; exit 1; }
-xdotool key --window "$win" a
+# The demo ends on the key press, before the release is sent to its window.
+xdotool key --window "$win" a 2>/dev/null || true
 for _ in $(seq 50); do kill -0 $demo 2>/dev/null || break; sleep 0.1; done
 status=0; wait $demo || status=$?
 [ "$status" = 0 ] || { echo "exit status $status"; exit 1; }
