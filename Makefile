@@ -4,7 +4,7 @@ SANBUILD  ?= build-sanitize
 JOBS      ?= $(shell nproc 2>/dev/null || echo 2)
 WERROR    := $(if $(CI),-DVESKA_WERROR=ON,)
 
-.PHONY: deps build play demo check test sanitize bench clean
+.PHONY: deps build play demo check test sanitize fuzz fuzz-brief monkey bench clean
 
 deps:
 	@scripts/install-deps
@@ -27,7 +27,22 @@ sanitize: deps
 	cmake --build $(SANBUILD) -j $(JOBS)
 	ctest --test-dir $(SANBUILD) -j $(JOBS) --output-on-failure -LE window
 
-check: test sanitize
+# The settings file fuzzer, when clang is there: briefly in check, long in fuzz.
+FUZZ_SECONDS ?= 600
+fuzz:
+	@scripts/install-deps clang-14 libclang-rt-14-dev
+	scripts/fuzz $(FUZZ_SECONDS)
+
+fuzz-brief:
+	@if command -v clang++-14 >/dev/null 2>&1 || command -v clang++ >/dev/null 2>&1; then \
+	  scripts/fuzz 30; else echo "fuzz: no clang++, skipped (make fuzz installs it)"; fi
+
+# A million random events against the whole game under the sanitizers.
+MONKEY_EVENTS ?= 1000000
+monkey: sanitize
+	./$(SANBUILD)/tests/veska2-monkey --seed 1 --events $(MONKEY_EVENTS)
+
+check: test sanitize fuzz-brief
 
 bench:
 	@scripts/install-deps libbenchmark-dev python3
@@ -36,4 +51,4 @@ bench:
 	python3 bench/run.py $(BUILD)
 
 clean:
-	rm -rf $(BUILD) $(SANBUILD)
+	rm -rf $(BUILD) $(SANBUILD) build-fuzz

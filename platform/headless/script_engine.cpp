@@ -114,12 +114,14 @@ std::optional<HeadlessCommandLine> ParseHeadlessCommandLine(const std::vector<st
 ScriptEngine::ScriptEngine(HeadlessMachine& machine, std::ostream& out, std::ostream& err)
     : machine_(machine), out_(out), err_(err) {}
 
+void ScriptEngine::Start(std::function<void()> program) { machine_.StartProgram(std::move(program)); }
+
 int ScriptEngine::Run(std::istream& script, std::function<void()> program) {
-  machine_.StartProgram(std::move(program));
+  Start(std::move(program));
   std::string line;
   int number = 0;
   int status = 0;
-  while (!machine_.ProgramEnded() && std::getline(script, line)) {
+  while (!Ended() && std::getline(script, line)) {
     ++number;
     std::string error;
     if (!Execute(line, error)) {
@@ -128,6 +130,10 @@ int ScriptEngine::Run(std::istream& script, std::function<void()> program) {
       break;
     }
   }
+  return Finish(status);
+}
+
+int ScriptEngine::Finish(int status) {
   if (machine_.ProgramEnded()) {
     if (!machine_.Failure().empty()) {
       err_ << "the program failed: " << machine_.Failure() << '\n';

@@ -47,9 +47,16 @@ class ScriptEngine {
   // failed unexpectedly).
   int Run(std::istream& script, std::function<void()> program);
 
- private:
+  // The same one line at a time, for programs that write their scripts as
+  // they go: Start, then Execute lines while the program has not ended,
+  // then Finish for the exit status.
+  void Start(std::function<void()> program);
   // Executes one line; false (with `error` set) when it cannot be read.
   bool Execute(const std::string& line, std::string& error);
+  bool Ended() const { return machine_.ProgramEnded(); }
+  int Finish(int status);
+
+ private:
   bool Query(const std::string& command, const std::string& rest, std::string& error);
 
   HeadlessMachine& machine_;

@@ -60,4 +60,16 @@ for _ in $(seq 50); do kill -0 $game 2>/dev/null || break; sleep 0.1; done
 status=0; wait $game || status=$?
 [ "$status" = 0 ] || { echo "exit status $status"; cat "$work/game.log"; exit 1; }
 [ "$(stat -c %s VESKA.CFG)" = 71 ] || { echo "VESKA.CFG not written"; exit 1; }
+# Ctrl+C in the terminal does the same.
+rm -f VESKA.CFG
+# A background job of a script starts with SIGINT ignored; a terminal's
+# Ctrl+C reaches a program that has it at its default.
+env --default-signal=INT "$bin" 2>>"$work/game.log" &
+game=$!
+for _ in $(seq 100); do [ -f VESKA.CFG ] && break; sleep 0.05; done
+sleep 0.5
+kill -INT $game
+status=0; wait $game || status=$?
+[ "$status" = 0 ] || { echo "exit status $status after SIGINT"; cat "$work/game.log"; exit 1; }
+[ "$(stat -c %s VESKA.CFG)" = 71 ] || { echo "VESKA.CFG not written after SIGINT"; exit 1; }
 echo "window test passed"

@@ -1,0 +1,350 @@
+// A random monkey against the whole game: random input written as a script
+// as it goes, run through the headless runner, with the game's invariants
+// checked after every step. Ends by closing the window and checks that the
+// settings file holds exactly what the game said. Seeded and reproducible:
+// a failure prints the seed and the script that led to it.
+//
+// veska2-monkey [--seed N] [--events N] [--seconds S] [--runs N]
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <iostream>
+#include <random>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "game/play/game.h"
+#include "game/storage/settings.h"
+#include "platform/headless/script_engine.h"
+#include "tests/support/support.h"
+#include "tools/queries.h"
+
+namespace {
+
+struct Snapshot {
+  std::string state;
+  std::vector<std::string> board;
+  std::vector<std::string> records;
+  int Value(const std::string& name) const { return testing_support::StateValue(state, name); }
+  std::string Text(const std::string& name) const { return testing_support::StateText(state, name); }
+};
+
+class Monkey {
+ public:
+  Monkey(uint64_t seed, const std::string& dir) : rng_(seed), dir_(dir) {
+    platform::HeadlessOptions o;
+    o.dir = dir;
+    // A start time the replay command can name: whole hundredths.
+    o.startMicros = static_cast<int64_t>(rng_() % 8'640'000ull) * 10'000;
+    startMicros_ = o.startMicros;
+    machine_ = std::make_unique<platform::HeadlessMachine>(o);
+    game_ = std::make_unique<veska::Game>(*machine_);
+    engine_ = std::make_unique<platform::ScriptEngine>(*machine_, out_, err_);
+    engine_->AddQueries(tools::VeskaQueries(*game_, *machine_));
+    engine_->Start([this] { game_->Run(); });
+  }
+
+  // Runs `events` random steps; returns false (and says why) on a broken
+  // invariant.
+  bool Run(long events, std::chrono::steady_clock::time_point deadline, long& done) {
+    Snapshot prev = Query();
+    if (!Check(prev, nullptr)) return false;
+    for (done = 0; done < events && std::chrono::steady_clock::now() < deadline; ++done) {
+      for (const std::string& line : NextStep(prev)) {
+        if (!Do(line)) return false;
+      }
+      if (engine_->Ended()) return Fail("the program ended by itself");
+      Snapshot now = Query();
+      if (!Check(now, &prev)) return false;
+      prev = std::move(now);
+    }
+    // The end: close the window; the file must hold what the game said.
+    if (!Do("close") || !Do("wait 200")) return false;
+    if (!engine_->Ended()) return Fail("close did not end the program");
+    engine_->Finish(0);
+    if (out_.str().find("exit 0") == std::string::npos) return Fail("exit status not 0");
+    return CheckFile(prev);
+  }
+
+  const std::string& Script() const { return script_; }
+  const std::string& Why() const { return why_; }
+  int64_t StartMicros() const { return startMicros_; }
+
+ private:
+  bool Do(const std::string& line) {
+    script_ += line + "\n";
+    std::string error;
+    if (!engine_->Execute(line, error)) return Fail("the runner refused: " + error);
+    return true;
+  }
+
+  Snapshot Query() {
+    out_.str("");
+    std::string error;
+    engine_->Execute("state", error);
+    engine_->Execute("board", error);
+    engine_->Execute("records", error);
+    std::istringstream in(out_.str());
+    Snapshot s;
+    std::string line;
+    std::getline(in, s.state);
+    while (std::getline(in, line)) s.board.push_back(line);
+    // The last three lines are the records.
+    s.records.assign(s.board.end() - 3, s.board.end());
+    s.board.resize(s.board.size() - 3);
+    return s;
+  }
+
+  bool Fail(const std::string& why) {
+    why_ = why;
+    return false;
+  }
+
+  static char Cell(const Snapshot& s, int c, int r, int part) {
+    return s.board[static_cast<size_t>(r)][static_cast<size_t>(3 * c + part)];
+  }
+
+  bool Check(const Snapshot& s, const Snapshot* prev) {
+    const int gameState = s.Value("gameState");
+    if (gameState < 0 || gameState > 3) return Fail("gameState " + std::to_string(gameState));
+    if (s.Value("windowLeft") < 0 || s.Value("windowTop") < 0 || s.Value("windowRight") > 639 ||
+        s.Value("windowBottom") > 479) {
+      return Fail("the window left the screen: " + s.state);
+    }
+    const int pointer = s.Value("pointer");
+    if (pointer != 0 && pointer != -1) return Fail("pointer counter " + std::to_string(pointer));
+    const int columns = s.Value("columns"), rows = s.Value("rows");
+    if (static_cast<int>(s.board.size()) != rows) return Fail("board rows");
+    const bool running = s.Value("minesPlaced") == 1 && (gameState == 0 || gameState == 1);
+    if (!running && s.Text("timer") != "off") return Fail("the clock runs with no game running: " + s.state);
+    int flags = 0;
+    for (int r = 0; r < rows; ++r) {
+      for (int c = 0; c < columns; ++c) {
+        const char v = Cell(s, c, r, 0), st = Cell(s, c, r, 1);
+        flags += st == 'F';
+        if ((v == '*' || v == 'X') && st == 'o' && gameState != 2) return Fail("an open mine in a game not lost");
+        if (s.Value("minesPlaced") == 1 && v != '*' && v != 'X') {
+          int around = 0;
+          for (int dc = -1; dc <= 1; ++dc) {
+            for (int dr = -1; dr <= 1; ++dr) {
+              const int p = c + dc, q = r + dr;
+              if ((dc || dr) && p >= 0 && q >= 0 && p < columns && q < rows) {
+                around += Cell(s, p, q, 0) == '*' || Cell(s, p, q, 0) == 'X';
+              }
+            }
+          }
+          if (around != v - '0') return Fail("a number that does not count its mines");
+        }
+      }
+    }
+    if (++checks_ % 64 == 0) {
+      for (int i = 0; i < 640 * 480; ++i) {
+        if (machine_->Screen16().Pixels()[i] > 15) return Fail("a pixel outside 0..15");
+      }
+    }
+    // Before the first release of a game every flag counts: this holds after
+    // any new game, from the face, the menu or the settings.
+    if (s.Value("minesPlaced") == 0) {
+      if (s.Value("minesLeft") != s.Value("mineCount") - flags) return Fail("minesLeft before the first release: " + s.state);
+      return true;
+    }
+    if (!prev) return true;
+    // A new game and its first release in one step: nothing to compare with.
+    if (prev->Value("minesPlaced") == 0 || prev->Value("columns") != columns || prev->Value("rows") != rows) return true;
+    for (int r = 0; r < rows; ++r) {
+      for (int c = 0; c < columns; ++c) {
+        if (Cell(*prev, c, r, 1) == 'o' && Cell(s, c, r, 1) != 'o') return true;
+      }
+    }
+    const int pg = prev->Value("gameState");
+    if ((pg == 2 || pg == 3) || gameState == 2 || gameState == 3) {
+      if (s.Value("minesLeft") != prev->Value("minesLeft") && pg == gameState) return Fail("minesLeft after the end");
+      return true;
+    }
+    int delta = 0;
+    bool opened = false;
+    for (int r = 0; r < rows; ++r) {
+      for (int c = 0; c < columns; ++c) {
+        const char a = Cell(*prev, c, r, 1), b = Cell(s, c, r, 1);
+        if (a == '.' && b == 'F') --delta;
+        if (a == 'F' && b == '.') ++delta;
+        opened = opened || (a != 'o' && b == 'o');
+      }
+    }
+    // One flag a step, but for the step that closes a dialog: the press
+    // that opened it goes on with the mouse state the dialog left, and the
+    // right presses made meanwhile reach the next pass (two at most).
+    const int most = prev->Text("dialog") == "none" ? 1 : 2;
+    if (std::abs(delta) > most) return Fail("more flags in one step than presses:\n" + prev->state + "\n" + s.state);
+    // A flag set and its cell opened in the same step keeps its count: the
+    // release opens a flagged cell without giving its flag back.
+    const int change = s.Value("minesLeft") - prev->Value("minesLeft");
+    if (opened ? std::abs(change) > most : change != delta) {
+      return Fail("minesLeft changed by other than a flag:\n" + prev->state + "\n" + s.state);
+    }
+    return true;
+  }
+
+  bool CheckFile(const Snapshot& last) {
+    veska::SavedState want;
+    want.settings = {static_cast<int16_t>(last.Value("level")), static_cast<int16_t>(last.Value("columns")),
+                     static_cast<int16_t>(last.Value("rows")), static_cast<int16_t>(last.Value("mineCount"))};
+    for (size_t i = 0; i < 3; ++i) {
+      std::istringstream in(last.records[i]);
+      std::string hex;
+      int time = 0;
+      in >> time >> hex;
+      want.records.bestTime[i] = static_cast<int16_t>(time);
+      for (size_t k = 0; k < veska::kNameLength; ++k) {
+        want.records.bestName[i][k] = static_cast<uint8_t>(std::stoi(hex.substr(2 * k, 2), nullptr, 16));
+      }
+    }
+    const auto bytes = testing_support::ReadFile(dir_ + "/VESKA.CFG");
+    if (bytes != veska::Encode(want)) return Fail("VESKA.CFG does not hold what the game said");
+    return true;
+  }
+
+  int Pick(int n) { return static_cast<int>(rng_() % static_cast<uint64_t>(n)); }
+  int Range(int lo, int hi) { return lo + Pick(hi - lo + 1); }
+
+  // A place biased towards what can be clicked now.
+  std::pair<int, int> Place(const Snapshot& s) {
+    const int L = s.Value("boardLeft"), T = s.Value("boardTop");
+    const int R = s.Value("boardRight"), B = s.Value("boardBottom");
+    if (s.Text("dialog") != "none") {
+      switch (Pick(6)) {
+        case 0: return {Range(260, 328), 214 + 15 * Pick(4)};            // level rows
+        case 1: return {std::vector<int>{280, 340, 400}[static_cast<size_t>(Pick(3))], 300};  // fields
+        case 2: return {Range(414, 428), Range(182, 196)};              // close buttons
+        case 3: return {Range(310, 370), Range(288, 308)};              // OK
+        case 4: return {Range(200, 480), Range(180, 320)};
+        default: break;
+      }
+    }
+    switch (Pick(6)) {
+      case 0: return {Range(L - 11, L + 154), Range(T - 63, T - 54)};  // the menu
+      case 1: return {Range(s.Value("faceX"), s.Value("faceX") + 19), Range(s.Value("faceY"), s.Value("faceY") + 19)};
+      case 2:
+      case 3: return {Range(L, R), Range(T, B)};                        // the board
+      case 4: return {Range(L - 12, R - 8), Range(T - 83, T - 67)};     // the title bar
+      default: return {Range(0, 639), Range(0, 479)};
+    }
+  }
+
+  static bool OnCloseButton(const Snapshot& s, int x, int y) {
+    const int R = s.Value("boardRight"), T = s.Value("boardTop");
+    return R - 8 <= x && x <= R + 10 && T - 84 <= y && y <= T - 66;
+  }
+
+  std::vector<std::string> NextStep(const Snapshot& s) {
+    std::vector<std::string> lines;
+    auto [x, y] = Place(s);
+    const auto pointer = machine_->Mouse().Read();
+    const bool pointerOnClose = OnCloseButton(s, pointer.x, pointer.y);
+    static const char* kButtons[] = {"left", "right", "middle"};
+    static const char* kKeys[] = {"enter", "esc", "tab", "shift+tab", "backspace", "up", "f1", "shift", "48", "49",
+                                  "53", "57", "65", "97", "130", "255", "32"};
+    static const char* kTexts[] = {"12", "999", "Ana", "é ç ô", "  x  ", "30", "abcdefghijklmnopqrstu"};
+    switch (Pick(9)) {
+      case 0:
+      case 1:
+        if (OnCloseButton(s, x, y)) x = 0;
+        lines.push_back("move " + std::to_string(x) + " " + std::to_string(y));
+        break;
+      case 2:
+        if (!pointerOnClose) lines.push_back(std::string("press ") + kButtons[Pick(3)]);
+        break;
+      case 3: lines.push_back(std::string("release ") + kButtons[Pick(3)]); break;
+      case 4: {  // a click where it lands
+        if (OnCloseButton(s, x, y)) break;
+        lines.push_back("move " + std::to_string(x) + " " + std::to_string(y));
+        const char* b = Pick(4) == 0 ? "right" : "left";
+        lines.push_back(std::string("press ") + b);
+        lines.push_back(std::string("release ") + b);
+        break;
+      }
+      case 5: lines.push_back(std::string("key ") + kKeys[Pick(static_cast<int>(std::size(kKeys)))]); break;
+      case 6: lines.push_back(std::string("type ") + kTexts[Pick(static_cast<int>(std::size(kTexts)))]); break;
+      case 7: {  // a drag of the window
+        const int L = s.Value("boardLeft"), T = s.Value("boardTop");
+        lines.push_back("move " + std::to_string(L + 20) + " " + std::to_string(T - 75));
+        lines.push_back("wait 2");
+        lines.push_back("press left");
+        lines.push_back("wait 2");
+        int tx = Range(0, 639), ty = Range(0, 479);
+        lines.push_back("move " + std::to_string(tx) + " " + std::to_string(ty));
+        lines.push_back("wait 5");
+        lines.push_back("release left");
+        break;
+      }
+      default: break;
+    }
+    const int w = Pick(10) == 0 ? Range(0, 2000) : Range(0, 60);
+    lines.push_back("wait " + std::to_string(w));
+    return lines;
+  }
+
+  std::mt19937_64 rng_;
+  std::string dir_;
+  int64_t startMicros_ = 0;
+  std::ostringstream out_, err_;
+  std::unique_ptr<platform::HeadlessMachine> machine_;
+  std::unique_ptr<veska::Game> game_;
+  std::unique_ptr<platform::ScriptEngine> engine_;
+  std::string script_;
+  std::string why_;
+  long checks_ = 0;
+};
+
+std::string Clock(int64_t micros) {
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "%02lld:%02lld:%02lld.%02lld", static_cast<long long>(micros / 3'600'000'000),
+                static_cast<long long>(micros / 60'000'000 % 60), static_cast<long long>(micros / 1'000'000 % 60),
+                static_cast<long long>(micros / 10'000 % 100));
+  return buf;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  uint64_t seed = 1;
+  long events = 1'000'000;
+  double seconds = 1e9;
+  int runs = 1'000'000;
+  for (int i = 1; i + 1 < argc; i += 2) {
+    const std::string a = argv[i];
+    if (a == "--seed") seed = std::strtoull(argv[i + 1], nullptr, 10);
+    else if (a == "--events") events = std::strtol(argv[i + 1], nullptr, 10);
+    else if (a == "--seconds") seconds = std::strtod(argv[i + 1], nullptr);
+    else if (a == "--runs") runs = std::atoi(argv[i + 1]);
+    else {
+      std::cerr << "usage: veska2-monkey [--seed N] [--events N] [--seconds S] [--runs N]\n";
+      return 2;
+    }
+  }
+  const auto deadline =
+      std::chrono::steady_clock::now() + std::chrono::microseconds(static_cast<int64_t>(seconds * 1e6));
+  long total = 0;
+  int run = 0;
+  // Runs of up to 2000 steps each, every run a fresh folder and start time,
+  // until the events or the time are used up.
+  for (; run < runs && total < events && std::chrono::steady_clock::now() < deadline; ++run) {
+    testing_support::TempDir dir;
+    const uint64_t runSeed = seed + static_cast<uint64_t>(run);
+    Monkey monkey(runSeed, dir.path());
+    long done = 0;
+    if (!monkey.Run(std::min(2000L, events - total), deadline, done)) {
+      std::cerr << "monkey: seed " << runSeed << " broke an invariant after " << done << " steps: " << monkey.Why()
+                << "\nreplay with: veska2-headless --time " << Clock(monkey.StartMicros()) << " SCRIPT\n"
+                << "--- SCRIPT ---\n"
+                << monkey.Script() << "--- END ---\n";
+      return 1;
+    }
+    total += done;
+  }
+  std::cout << "monkey: " << total << " events in " << run << " runs from seed " << seed << ", no invariant broken\n"
+            << "1 passed, 0 failed\n";
+  return 0;
+}
