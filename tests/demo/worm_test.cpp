@@ -1,0 +1,158 @@
+#include "demo/worm.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/headless/headless_machine.h"
+#include "platform/svga/svga.h"
+#include "tests/support/support.h"
+
+using platform::Svga;
+using tirmol::WormDemo;
+
+TEST(Svga, ModesBoxesTextAndTheDefaultPalette) {
+  platform::HeadlessMachine m;
+  Svga svga(m);
+  EXPECT_EQ(svga.SetMode(3), 0) << "a mode it does not offer";
+  EXPECT_EQ(m.Mode(), platform::VideoMode::Text80x25);
+  EXPECT_EQ(svga.SetMode(7), -1);
+  EXPECT_EQ(m.Mode(), platform::VideoMode::Graphics360x480x256);
+  const platform::Vga256& s = m.Screen256();
+  EXPECT_EQ(s.Get(0, 0), 0);
+  EXPECT_EQ(s.Palette(32), (platform::Rgb6{0, 0, 63}));
+  EXPECT_EQ(s.Palette(128), (platform::Rgb6{14, 14, 28}));
+  EXPECT_EQ(s.Palette(15), (platform::Rgb6{63, 63, 63}));
+  svga.SetBorder(128);
+  EXPECT_EQ(s.Border(), 128);
+  svga.FillScreen(128);
+  EXPECT_EQ(s.Get(359, 479), 128);
+  svga.FillBox(10, 20, 12, 21, 40);
+  int inside = 0;
+  for (int y = 0; y < 480; ++y) {
+    for (int x = 0; x < 360; ++x) inside += s.Get(x, y) == 40;
+  }
+  EXPECT_EQ(inside, 6) << "both corners included";
+  svga.DrawText("A\0B", 3, 100, 100, 15, 1);
+  EXPECT_EQ(s.Get(100, 100), 1) << "background in the cell";
+  EXPECT_EQ(s.Get(102, 100), 15) << "row 0 of A is 30";
+  EXPECT_EQ(s.Get(108, 100), 128) << "stopped at the zero byte";
+  svga.DrawText("AB", 1, 200, 100, 15, 2);
+  EXPECT_EQ(s.Get(208, 100), 128) << "stopped after the count";
+  EXPECT_EQ(s.Get(207, 107), 2);
+}
+
+TEST(Worm, BoxesAndTheirClamps) {
+  const struct {
+    int x, y;
+    WormDemo::Box box;
+  } cases[] = {
+      {10, 10, {0, 0, 20, 28}},
+      {180, 240, {170, 222, 190, 258}},
+      {375, 240, {359, 222, 359, 258}},  // beyond the right edge: one column
+      {180, 500, {170, 479, 190, 479}},  // below the bottom: one row
+      {-20, -30, {0, 0, 0, 0}},
+  };
+  for (const auto& c : cases) {
+    const auto b = WormDemo::BoxFor(c.x, c.y);
+    EXPECT_EQ(b.left, c.box.left) << c.x << "," << c.y;
+    EXPECT_EQ(b.top, c.box.top) << c.x << "," << c.y;
+    EXPECT_EQ(b.right, c.box.right) << c.x << "," << c.y;
+    EXPECT_EQ(b.bottom, c.box.bottom) << c.x << "," << c.y;
+  }
+}
+
+TEST(Worm, GrowsForFortyFramesThenMovesOn) {
+  platform::HeadlessMachine m;
+  WormDemo d(m);
+  d.StartUp();
+  EXPECT_EQ(m.Screen256().Get(100, 100), 128);
+  EXPECT_EQ(d.wormColour[0], 128);
+  EXPECT_EQ(d.wormColour[1], 32);
+  EXPECT_EQ(d.wormColour[40], 71);
+  d.Frame();
+  // The first box is point 0 at (10, 10) in the background colour.
+  EXPECT_EQ(m.Screen256().Get(20, 28), 128);
+  for (int f = 1; f < 40; ++f) {
+    EXPECT_EQ(d.wormGrowing, 1) << f;
+    EXPECT_EQ(d.wormLength, f);
+    d.Frame();
+  }
+  EXPECT_EQ(d.wormLength, 40);
+  EXPECT_EQ(d.wormGrowing, 0);
+  const int headX = d.wormX[40];
+  d.Frame();
+  EXPECT_EQ(d.wormLength, 40);
+  EXPECT_EQ(d.wormX[39], headX) << "the body moved down one place";
+  EXPECT_EQ(d.frameCount, 41);
+}
+
+TEST(Worm, AnglesWrapToExactlyZeroAndThreeHundredSixty) {
+  platform::HeadlessMachine m;
+  WormDemo d(m);
+  d.StartUp();
+  d.oscAngle[0] = 359.5f;
+  d.oscSpeed[0] = 1.0f;
+  d.oscAngle[1] = 0.5f;
+  d.oscSpeed[1] = -1.0f;
+  d.oscAngle[2] = 359.0f;
+  d.oscSpeed[2] = 1.0f;
+  d.Frame();
+  EXPECT_EQ(d.oscAngle[0], 0.0f);
+  EXPECT_EQ(d.oscAngle[1], 360.0f);
+  EXPECT_EQ(d.oscAngle[2], 360.0f) << "exactly 360 is not above it";
+}
+
+TEST(Worm, TheRateTextAndItsField) {
+  platform::HeadlessMachine m;
+  WormDemo d(m);
+  d.StartUp();
+  d.Frame();
+  // "0" and three blanks: glyph pixels of 0 in colour 15, the rest 128.
+  int lit = 0;
+  for (int y = 469; y < 477; ++y) {
+    for (int x = 0; x < 40; ++x) lit += m.Screen256().Get(x, y) == 15;
+  }
+  EXPECT_GT(lit, 10);
+  for (int y = 469; y < 477; ++y) {
+    for (int x = 8; x < 32; ++x) ASSERT_EQ(m.Screen256().Get(x, y), 128);
+  }
+  d.shownRate = 123456;
+  d.Frame();
+  EXPECT_EQ(d.rateWidth, 6) << "a field as wide as the widest count so far";
+  d.shownRate = 7;
+  d.Frame();
+  EXPECT_EQ(d.rateWidth, 6);
+  for (int y = 469; y < 477; ++y) {
+    for (int x = 8; x < 48; ++x) ASSERT_EQ(m.Screen256().Get(x, y), 128) << "no stale digits";
+  }
+}
+
+TEST(Tirmol, TheRateAfterTheFirstEventAndTheEnd) {
+  const auto r = testing_support::RunTirmol(
+      "state\nwait 500\nstate\nwait 600\nstate\nkey shift\nwait 10\nstate\nkey up\nwait 10\necho never\n");
+  ASSERT_EQ(r.lines.size(), 5u) << r.err;
+  EXPECT_EQ(testing_support::StateValue(r.lines[0], "shownRate"), 0);
+  EXPECT_EQ(testing_support::StateValue(r.lines[1], "shownRate"), 0) << "0 in the first second";
+  // 18 ticks are 0.989 s: at 1000 us a frame, about 989 frames; the first
+  // period starts inside a tick, so one to 55 frames fewer.
+  const int rate = testing_support::StateValue(r.lines[2], "shownRate");
+  EXPECT_GE(rate, 930);
+  EXPECT_LE(rate, 989);
+  EXPECT_GT(testing_support::StateValue(r.lines[3], "frameCount"), 0) << "Shift alone does not end it";
+  EXPECT_EQ(r.lines[4], "exit 0");
+}
+
+TEST(Tirmol, EndsOnTheEmptyTextScreen) {
+  platform::HeadlessMachine m;
+  WormDemo d(m);
+  d.StartUp();
+  d.Frame();
+  d.End();
+  EXPECT_EQ(m.Mode(), platform::VideoMode::Text80x25);
+  EXPECT_EQ(m.PeriodicState(), platform::EventState::Off);
+}
+
+TEST(Tirmol, ThePictureAfterAFixedNumberOfFrames) {
+  const auto r = testing_support::RunTirmol("wait 1500\nhash\nshot " VESKA_TEST_OUTPUT "/tirmol.png\n", "09:15:00");
+  ASSERT_EQ(r.lines.size(), 1u) << r.err;
+  EXPECT_EQ(r.lines[0], "15844633752462155831");
+}
