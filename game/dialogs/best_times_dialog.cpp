@@ -50,10 +50,7 @@ void Game::BestTimesDialog() {
     if (input.MousePressCount(platform::kLeft) && InDialogClose(input.mouseX, input.mouseY)) {
       ButtonPress(&Game::DrawDialogClose);
     }
-    if (input.MouseReleaseCount(platform::kLeft)) {
-      if (InDialogClose(input.mouseX, input.mouseY) && buttonArmed == 1) break;
-      buttonArmed = 0;
-    }
+    if (ButtonReleaseStep(&Game::InDialogClose)) break;
     WaitNextTick();
   }
   CloseDialogCommon(true);

@@ -55,6 +55,13 @@ void Game::ButtonPress(void (Game::*draw)(bool)) {
   input.MouseShow();
 }
 
+bool Game::ButtonReleaseStep(bool (Game::*inside)(int, int) const) {
+  if (!input.MouseReleaseCount(platform::kLeft)) return false;
+  if ((this->*inside)(input.mouseX, input.mouseY) && buttonArmed == 1) return true;
+  buttonArmed = 0;
+  return false;
+}
+
 bool Game::InDialogClose(int x, int y) const {
   return dialogRight - 17 < x && x < dialogRight - 1 && dialogTop + 1 < y && y < dialogTop + 17;
 }

@@ -14,6 +14,11 @@ void Game::CheckRecord() {
   NewRecordDialog();
 }
 
+bool Game::InOkButton(int x, int y) const {
+  const int okLeft = dialogLeft + (dialogRight - dialogLeft) / 2 - 30;
+  return okLeft <= x && x <= okLeft + 60 && dialogTop + 108 <= y && y <= dialogTop + 128;
+}
+
 void Game::DrawOkButton(bool pressed) {
   const int okLeft = dialogLeft + (dialogRight - dialogLeft) / 2 - 30, T = dialogTop;
   const int light = pressed ? 8 : 15, dark = pressed ? 15 : 8;
@@ -40,7 +45,6 @@ void Game::NewRecordDialog() {
   buttonShownPressed = 0;
   OpenDialogCommon(250, 180, 430, 320, false);
   const int L = dialogLeft, T = dialogTop, R = dialogRight;
-  const int okLeft = L + (R - L) / 2 - 30;
   DrawDialogFrame(6, "Recorde Estabelecido", 11, false);
   Text(kCongratulations, 0, L + 7, T + 27);
   Text(std::string(kLevelWord) + ":" + kLevelLabels[static_cast<size_t>(settings.level)].name, 0, L + 7, T + 39);
@@ -52,11 +56,10 @@ void Game::NewRecordDialog() {
   Text(nameText(), 0, L + 15, T + 86);
   input.MouseShow();
 
-  auto inOk = [&](int x, int y) { return okLeft <= x && x <= okLeft + 60 && T + 108 <= y && y <= T + 128; };
   while (true) {
     const std::string key = input.ReadKey();
     input.MouseRead();
-    ButtonHover(inOk(input.mouseX, input.mouseY), &Game::DrawOkButton);
+    ButtonHover(InOkButton(input.mouseX, input.mouseY), &Game::DrawOkButton);
     if (key == "\r") {
       if (!typedName.empty()) break;
       Beep();
@@ -79,13 +82,10 @@ void Game::NewRecordDialog() {
       Text(nameText(), 0, L + 15, T + 86);
       input.MouseShow();
     }
-    if (input.MousePressCount(platform::kLeft) && inOk(input.mouseX, input.mouseY)) {
+    if (input.MousePressCount(platform::kLeft) && InOkButton(input.mouseX, input.mouseY)) {
       ButtonPress(&Game::DrawOkButton);
     }
-    if (input.MouseReleaseCount(platform::kLeft)) {
-      if (inOk(input.mouseX, input.mouseY) && buttonArmed == 1) break;
-      buttonArmed = 0;
-    }
+    if (ButtonReleaseStep(&Game::InOkButton)) break;
     WaitNextTick();
   }
   AcceptName();

@@ -151,10 +151,7 @@ void Game::SettingsDialog() {
         }
       }
     }
-    if (input.MouseReleaseCount(platform::kLeft)) {
-      if (InDialogClose(input.mouseX, input.mouseY) && buttonArmed == 1) break;
-      buttonArmed = 0;
-    }
+    if (ButtonReleaseStep(&Game::InDialogClose)) break;
     WaitNextTick();
   }
   if (settingsChanged == 1) ApplySettings();

@@ -112,7 +112,10 @@ class Game {
   void ButtonHover(bool inside, void (Game::*draw)(bool pressed));
   // The press step: arms the button and draws it pressed.
   void ButtonPress(void (Game::*draw)(bool pressed));
+  // The release step: true when a click on the button is complete.
+  bool ButtonReleaseStep(bool (Game::*inside)(int x, int y) const);
   bool InDialogClose(int x, int y) const;
+  bool InOkButton(int x, int y) const;
   void DrawDialogClose(bool pressed);
   void DrawOkButton(bool pressed);
   void DrawSettingsField(int field, bool focused);

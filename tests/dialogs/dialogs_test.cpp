@@ -4,6 +4,9 @@
 #include "tests/support/support.h"
 
 using testing_support::ClickAt;
+using testing_support::Lines;
+using testing_support::States;
+using testing_support::Without;
 using testing_support::ReadFile;
 using testing_support::RunVeska;
 using testing_support::StateText;
@@ -13,28 +16,6 @@ using testing_support::TextPixelAnswers;
 using testing_support::TextPixelQueries;
 
 namespace {
-
-std::vector<std::string> States(const testing_support::ScriptResult& r) {
-  std::vector<std::string> s;
-  for (const auto& l : r.lines) {
-    if (l.rfind("gameState=", 0) == 0) s.push_back(l);
-  }
-  return s;
-}
-
-std::vector<std::string> Without(const testing_support::ScriptResult& r, const std::string& prefix) {
-  std::vector<std::string> s;
-  for (const auto& l : r.lines) {
-    if (l.rfind(prefix, 0) != 0) s.push_back(l);
-  }
-  return s;
-}
-
-std::string Lines(const std::vector<std::string>& v) {
-  std::string s;
-  for (const auto& l : v) s += l + "\n";
-  return s;
-}
 
 // The 9x9 window at its start-up place: menu items and a cell.
 const std::string kOpenSettings = "move 300 145\nwait 2\npress left\nrelease left\nwait 100\n";

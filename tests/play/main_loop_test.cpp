@@ -7,6 +7,9 @@
 #include "tests/support/support.h"
 
 using testing_support::ClickAt;
+using testing_support::Lines;
+using testing_support::States;
+using testing_support::Without;
 using testing_support::ReadFile;
 using testing_support::RunVeska;
 using testing_support::StateText;
@@ -14,14 +17,6 @@ using testing_support::StateValue;
 using testing_support::TempDir;
 
 namespace {
-
-std::vector<std::string> States(const testing_support::ScriptResult& r) {
-  std::vector<std::string> s;
-  for (const auto& l : r.lines) {
-    if (l.rfind("gameState=", 0) == 0) s.push_back(l);
-  }
-  return s;
-}
 
 // A 9x9 game at its start-up place: boardLeft 248, boardTop 204.
 constexpr int kCell00X = 256, kCell00Y = 212;

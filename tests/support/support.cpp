@@ -172,6 +172,28 @@ std::string TextPixelAnswers(const std::string& text, int colour) {
   return s;
 }
 
+std::vector<std::string> States(const ScriptResult& r) {
+  std::vector<std::string> s;
+  for (const auto& l : r.lines) {
+    if (l.rfind("gameState=", 0) == 0) s.push_back(l);
+  }
+  return s;
+}
+
+std::vector<std::string> Without(const ScriptResult& r, const std::string& prefix) {
+  std::vector<std::string> s;
+  for (const auto& l : r.lines) {
+    if (l.rfind(prefix, 0) != 0) s.push_back(l);
+  }
+  return s;
+}
+
+std::string Lines(const std::vector<std::string>& lines) {
+  std::string s;
+  for (const auto& l : lines) s += l + "\n";
+  return s;
+}
+
 std::string ClickAt(int x, int y) {
   return "move " + std::to_string(x) + " " + std::to_string(y) + "\npress left\nrelease left\nwait 1\n";
 }

@@ -59,6 +59,11 @@ const std::array<std::array<uint16_t, 256>, 8>& GameFont();
 std::string TextPixelQueries(const std::string& text, int x, int y);
 std::string TextPixelAnswers(const std::string& text, int colour);
 
+// The `state` lines of a run, the other lines, and lines joined again.
+std::vector<std::string> States(const ScriptResult& r);
+std::vector<std::string> Without(const ScriptResult& r, const std::string& prefix);
+std::string Lines(const std::vector<std::string>& lines);
+
 // A script line per step of a left click on (x, y) in one pass.
 std::string ClickAt(int x, int y);
 

@@ -3,27 +3,15 @@
 # colour around it, Shift alone does not end it, a key does.
 set -euo pipefail
 bin=$1
-work=$(mktemp -d)
+. "$(dirname "$0")/lib.sh"
+demo=""
 trap 'kill $demo $xvfb 2>/dev/null || true; rm -rf "$work"' EXIT
-display=:$((100 + RANDOM % 800))
-Xvfb "$display" -screen 0 1024x768x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
-xvfb=$!
-export DISPLAY=$display SDL_RENDER_DRIVER=software SDL_AUDIODRIVER=dummy SDL_FRAMEBUFFER_ACCELERATION=0
-for _ in $(seq 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
 
 "$bin" 2>"$work/demo.log" &
 demo=$!
-win=""
-for _ in $(seq 100); do
-  win=$(xdotool search --name '^TIRMOL$' 2>/dev/null | head -n1 || true)
-  [ -n "$win" ] && break
-  sleep 0.1
-done
-[ -n "$win" ] || { echo "no window"; cat "$work/demo.log"; exit 1; }
+find_window TIRMOL || { echo "no window"; cat "$work/demo.log"; exit 1; }
 xdotool windowsize --sync "$win" 800 480 >/dev/null 2>&1 || true
 sleep 1.5
-eval "$(xdotool getwindowgeometry --shell "$win")"
-pixel() { import -window root -crop "1x1+$((X + $1))+$((Y + $2))" -depth 8 txt:- | tail -n1 | grep -o '#[0-9A-F]\{6\}'; }
 # Colour 128 is (14, 14, 28): #39397: the border on the left margin of the
 # 640x480 picture in an 800x480 window, and the background inside it.
 [ "$(pixel 20 240)" = '#393971' ] || { echo "border: $(pixel 20 240)"; exit 1; }

@@ -3,34 +3,17 @@
 # their places, a click opens a cell, closing the window writes the file.
 set -euo pipefail
 bin=$1
-work=$(mktemp -d)
+. "$(dirname "$0")/lib.sh"
+game=""
 trap 'kill $game $xvfb 2>/dev/null || true; rm -rf "$work"' EXIT
-display=:$((100 + RANDOM % 800))
-Xvfb "$display" -screen 0 1024x768x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
-xvfb=$!
-export DISPLAY=$display SDL_RENDER_DRIVER=software SDL_AUDIODRIVER=dummy SDL_FRAMEBUFFER_ACCELERATION=0
-for _ in $(seq 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
-
 cd "$work"
 "$bin" 2>"$work/game.log" &
 game=$!
-win=""
-for _ in $(seq 100); do
-  win=$(xdotool search --name '^VESKA2$' 2>/dev/null | head -n1 || true)
-  [ -n "$win" ] && break
-  sleep 0.1
-done
-[ -n "$win" ] || { echo "no window"; cat "$work/game.log"; exit 1; }
+find_window VESKA2 || { echo "no window"; cat "$work/game.log"; exit 1; }
 xdotool windowmove --sync "$win" 0 0 >/dev/null 2>&1 || true
 sleep 1
 [ -f VESKA.CFG ] && [ "$(stat -c %s VESKA.CFG)" = 0 ] || { echo "VESKA.CFG not created empty"; exit 1; }
 
-# The window's picture origin on the root window.
-eval "$(xdotool getwindowgeometry --shell "$win")"
-ox=$X; oy=$Y
-pixel() {  # screen pixel (x, y) of the game picture as #rrggbb
-  import -window root -crop "1x1+$((ox + $1))+$((oy + $2))" -depth 8 txt:- | tail -n1 | grep -o '#[0-9A-F]\{6\}'
-}
 want() {
   local got; got=$(pixel "$1" "$2")
   [ "$got" = "$3" ] || { echo "pixel $1,$2: $got, want $3"; exit 1; }
