@@ -91,7 +91,10 @@ void WormDemo::Frame() {
   }
 }
 
-bool WormDemo::PollKey() { return !machine_.ReadKey().empty(); }
+bool WormDemo::PollKey() {
+  // Closing the window (or SIGINT, SIGTERM) ends the demo as a key does.
+  return !machine_.ReadKey().empty() || machine_.QuitRequested();
+}
 
 void WormDemo::OnSecond() {
   shownRate = frameCount;

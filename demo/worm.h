@@ -21,7 +21,8 @@ class WormDemo {
   void StartUp();
   // One frame: the boxes, the rate, the body, the new head, the counts.
   void Frame();
-  // Takes a waiting key; true when there was one.
+  // Takes a waiting key; true when there was one, or when the system asked
+  // the program to end.
   bool PollKey();
   // Back to the text screen.
   void End();

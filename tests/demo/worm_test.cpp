@@ -141,6 +141,12 @@ TEST(Tirmol, TheRateAfterTheFirstEventAndTheEnd) {
   EXPECT_EQ(r.lines[4], "exit 0");
 }
 
+TEST(Tirmol, ClosingTheWindowEndsItLikeAKey) {
+  const auto r = testing_support::RunTirmol("wait 100\nclose\nwait 10\n");
+  ASSERT_EQ(r.lines.size(), 1u) << r.err;
+  EXPECT_EQ(r.lines[0], "exit 0");
+}
+
 TEST(Tirmol, EndsOnTheEmptyTextScreen) {
   platform::HeadlessMachine m;
   WormDemo d(m);
