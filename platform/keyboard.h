@@ -40,8 +40,6 @@ class KeyboardBuffer {
   bool Push(std::string key);
   // The next key, or the empty string when none is waiting. Never waits.
   std::string Read();
-  bool Empty() const { return keys_.empty(); }
-  void Clear() { keys_.clear(); }
 
  private:
   std::deque<std::string> keys_;
