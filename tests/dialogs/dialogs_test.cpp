@@ -1,6 +1,8 @@
 // The three dialogs through the script runner.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "tests/support/support.h"
 
 using testing_support::ClickAt;
@@ -307,4 +309,27 @@ TEST(NewRecord, TheNameField) {
     std::remove(dir.File("VESKA.CFG").c_str());
     EXPECT_EQ(Lines(Without(r, "gameState=")), c.tones + "end\n") << c.what;
   }
+}
+
+TEST(NewRecord, ASecondRecordInTheSameRunStartsFromTheLastName) {
+  TempDir dir;
+  const std::string first = kStartClock + ClearBoard(kStartClock, dir, 9, 9, 248, 204) +
+                            "wait 100\ntype Bob\nwait 300\nkey enter\nwait 200\n";
+  // Medio: a new 16 x 16 game at the same place, then a win there too.
+  const std::string medium = first + kOpenSettings + ClickLevel(1) + "key esc\nwait 200\n" + ClickAt(320, 276) +
+                             "wait 10\n";
+  const std::string second = medium + ClearBoard(medium, dir, 16, 16, 248, 204) + "wait 200\n";
+  const auto r = RunVeska(second + "state\n" + TextPixelQueries("Bob_", 265, 266) + "key enter\nwait 200\nrecords\n",
+                          dir.path());
+  const auto s = States(r);
+  ASSERT_EQ(s.size(), 1u) << r.err;
+  EXPECT_EQ(StateText(s[0], "dialog"), "newrecord");
+  EXPECT_EQ(StateValue(s[0], "level"), 1);
+  const auto rest = Without(r, "gameState=");
+  const std::string field = TextPixelAnswers("Bob_", 0);
+  ASSERT_EQ(rest.size(), static_cast<size_t>(std::count(field.begin(), field.end(), '\n')) + 3u);
+  EXPECT_EQ(Lines(std::vector<std::string>(rest.begin(), rest.end() - 3)), field);
+  EXPECT_EQ(rest[rest.size() - 3].substr(rest[rest.size() - 3].find(' ') + 1), HexPadded("Bob"));
+  EXPECT_EQ(rest[rest.size() - 2].substr(rest[rest.size() - 2].find(' ') + 1), HexPadded("Bob"))
+      << "Enter accepts the name offered again";
 }
