@@ -54,6 +54,7 @@ struct SdlMachine::Impl {
   std::vector<uint32_t> frame, next;  // shown and next picture, in window colours
   SDL_Rect dest{0, 0, 640, 480};
   SDL_Surface* surface = nullptr;  // the window surface, when no renderer is used
+  std::vector<int> columnOf;       // screen column of each window column
   bool surfaceStale = true;
   uint32_t shownBorder = 0;
 
@@ -152,6 +153,7 @@ void SdlMachine::ModeChanged() {
     d.textureH = h;
     d.frame.assign(static_cast<size_t>(w * h), 0xFF000000u);
     d.next.assign(static_cast<size_t>(w * h), 0xFF000000u);
+    d.columnOf.clear();  // worked out again for the new width
   }
   d.surfaceStale = true;
   d.shownGeneration = ~0ull;  // show the new mode at the next chance
@@ -391,12 +393,17 @@ void SdlMachine::PresentToSurface(bool wide, uint32_t border) {
   };
   const bool direct = f->BytesPerPixel == 4 && map(0xFF123456u) == (0x123456u | (f->Amask & 0xFF000000u));
   if (full) SDL_FillRect(surface, nullptr, map(border));
+  // The screen column of every window column, worked out once per size.
+  if (d.columnOf.size() != static_cast<size_t>(out.w)) {
+    d.columnOf.resize(static_cast<size_t>(out.w));
+    for (int i = 0; i < out.w; ++i) d.columnOf[static_cast<size_t>(i)] = i * sw / out.w;
+  }
   for (int wy = dy0; wy < dy1; ++wy) {
     const int sy = (wy - out.y) * sh / out.h;
     auto* row = reinterpret_cast<uint8_t*>(surface->pixels) + static_cast<ptrdiff_t>(wy) * surface->pitch;
     const uint32_t* src = &d.frame[static_cast<size_t>(sy * sw)];
     for (int wx = dx0; wx < dx1; ++wx) {
-      const uint32_t c = src[(wx - out.x) * sw / out.w];
+      const uint32_t c = src[d.columnOf[static_cast<size_t>(wx - out.x)]];
       const uint32_t v = direct ? (c & 0xFFFFFFu) | (f->Amask & 0xFF000000u) : map(c);
       if (f->BytesPerPixel == 4) {
         std::memcpy(row + wx * 4, &v, 4);
