@@ -5,6 +5,7 @@
 
 #include "tests/support/support.h"
 
+using testing_support::ClearBoard;
 using testing_support::ClickAt;
 using testing_support::Lines;
 using testing_support::States;
@@ -30,32 +31,6 @@ std::string ClickLevel(int level) { return ClickAt(270, 214 + 15 * level) + "wai
 const std::string kRowsField = ClickAt(280, 300) + "wait 200\n";
 const std::string kMinesField = ClickAt(400, 300) + "wait 200\n";
 const std::string kClear3 = "key backspace\nkey backspace\nkey backspace\nwait 300\n";
-
-// After `prefix`, the clicks that win the columns x rows game at (left,
-// top): one covered cell without a mine at a time, found by running the
-// script so far and reading the board, so that the last click is the one
-// that wins and no click lands on the new-record dialog.
-std::string ClearBoard(const std::string& prefix, const TempDir& dir, int columns, int rows, int left, int top,
-                       const std::string& time = "12:00:00") {
-  std::string clicks;
-  for (int guard = 0; guard < columns * rows; ++guard) {
-    const auto run = RunVeska(prefix + clicks + "board\n", dir.path(), time);
-    const auto lines = Without(run, "gameState=");
-    const std::vector<std::string> board(lines.end() - rows, lines.end());
-    bool clicked = false;
-    for (int r = 0; r < rows && !clicked; ++r) {
-      for (int c = 0; c < columns && !clicked; ++c) {
-        const std::string& cell = board[static_cast<size_t>(r)].substr(static_cast<size_t>(3 * c), 2);
-        if (cell[0] != '*' && cell[1] == '.') {
-          clicks += ClickAt(left + 16 * c + 8, top + 16 * r + 8);
-          clicked = true;
-        }
-      }
-    }
-    if (!clicked) break;
-  }
-  return clicks;
-}
 
 // A name field: the text padded with blanks to 19 bytes.
 std::string Padded(std::string text) {
@@ -242,7 +217,7 @@ TEST(NewRecord, ABetterTimeOpensTheDialogOnceAndAnEqualOneDoesNot) {
   TempDir dir;
   testing_support::WriteFile(dir.File("VESKA.CFG"), FileWithBest(38));
   const std::string start = kStartClock;
-  const auto win37 = ClearBoard(start, dir, 9, 9, 248, 204);
+  const auto win37 = ClearBoard(start, dir.path(), 9, 9, 248, 204);
   const auto r = RunVeska(start + "wait 35800\n" + win37 + "wait 100\nstate\nrecords\nsave new-record\nhash\n"
                                   "type  Ana  \nwait 800\nkey enter\nwait 200\nstate\nrecords\nwait 500\nstate\n"
                                   "close\nwait 100\n",
@@ -266,7 +241,7 @@ TEST(NewRecord, ABetterTimeOpensTheDialogOnceAndAnEqualOneDoesNot) {
 
   TempDir other;
   testing_support::WriteFile(other.File("VESKA.CFG"), FileWithBest(38));
-  const auto win38 = ClearBoard(start, other, 9, 9, 248, 204);
+  const auto win38 = ClearBoard(start, other.path(), 9, 9, 248, 204);
   const auto equal = RunVeska(start + "wait 36900\n" + win38 + "wait 100\nstate\n", other.path());
   EXPECT_EQ(StateValue(States(equal)[0], "elapsedSeconds"), 38);
   EXPECT_EQ(StateText(States(equal)[0], "dialog"), "none");
@@ -275,7 +250,7 @@ TEST(NewRecord, ABetterTimeOpensTheDialogOnceAndAnEqualOneDoesNot) {
 TEST(NewRecord, TheNameField) {
   TempDir dir;
   const std::string start = kStartClock;
-  const std::string win = start + ClearBoard(start, dir, 9, 9, 248, 204) + "wait 100\n";
+  const std::string win = start + ClearBoard(start, dir.path(), 9, 9, 248, 204) + "wait 100\n";
   const struct {
     const char* what;
     std::string keys;
@@ -313,12 +288,12 @@ TEST(NewRecord, TheNameField) {
 
 TEST(NewRecord, ASecondRecordInTheSameRunStartsFromTheLastName) {
   TempDir dir;
-  const std::string first = kStartClock + ClearBoard(kStartClock, dir, 9, 9, 248, 204) +
+  const std::string first = kStartClock + ClearBoard(kStartClock, dir.path(), 9, 9, 248, 204) +
                             "wait 100\ntype Bob\nwait 300\nkey enter\nwait 200\n";
   // Medio: a new 16 x 16 game at the same place, then a win there too.
   const std::string medium = first + kOpenSettings + ClickLevel(1) + "key esc\nwait 200\n" + ClickAt(320, 276) +
                              "wait 10\n";
-  const std::string second = medium + ClearBoard(medium, dir, 16, 16, 248, 204) + "wait 200\n";
+  const std::string second = medium + ClearBoard(medium, dir.path(), 16, 16, 248, 204) + "wait 200\n";
   const auto r = RunVeska(second + "state\n" + TextPixelQueries("Bob_", 265, 266) + "key enter\nwait 200\nrecords\n",
                           dir.path());
   const auto s = States(r);

@@ -63,21 +63,7 @@ TEST(NothingLost, ARequestToEndDuringTheNameEntryKeepsTheRecordAndTheName) {
   // A first time beats 999: the record is set when the game is won, and the
   // name typed so far goes with it when the program is asked to end.
   const std::string start = testing_support::ClickAt(320, 276) + "wait 10\n";
-  std::string clicks;
-  for (int guard = 0; guard < 81; ++guard) {
-    const auto run = RunVeska(start + clicks + "board\n", dir.path());
-    bool clicked = false;
-    for (int r = 0; r < 9 && !clicked; ++r) {
-      for (int c = 0; c < 9 && !clicked; ++c) {
-        const std::string& line = run.lines[run.lines.size() - 9 + static_cast<size_t>(r)];
-        if (line[static_cast<size_t>(3 * c)] != '*' && line[static_cast<size_t>(3 * c + 1)] == '.') {
-          clicks += testing_support::ClickAt(248 + 16 * c + 8, 204 + 16 * r + 8);
-          clicked = true;
-        }
-      }
-    }
-    if (!clicked) break;
-  }
+  const std::string clicks = testing_support::ClearBoard(start, dir.path(), 9, 9, 248, 204);
   const auto r = RunVeska(start + clicks + "wait 100\ntype Eva\nwait 300\nclose\nwait 100\n", dir.path());
   EXPECT_EQ(r.lines.back(), "exit 0");
   const auto bytes = testing_support::ReadFile(dir.File("VESKA.CFG"));

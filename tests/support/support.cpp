@@ -198,6 +198,29 @@ std::string ClickAt(int x, int y) {
   return "move " + std::to_string(x) + " " + std::to_string(y) + "\npress left\nrelease left\nwait 1\n";
 }
 
+std::string ClearBoard(const std::string& prefix, const std::string& dir, int columns, int rows, int left, int top,
+                       const std::string& time) {
+  std::string clicks;
+  for (int guard = 0; guard < columns * rows; ++guard) {
+    const auto run = RunVeska(prefix + clicks + "board\n", dir, time);
+    const auto lines = Without(run, "gameState=");
+    if (static_cast<int>(lines.size()) < rows) break;
+    const std::vector<std::string> board(lines.end() - rows, lines.end());
+    bool clicked = false;
+    for (int r = 0; r < rows && !clicked; ++r) {
+      for (int c = 0; c < columns && !clicked; ++c) {
+        const std::string cell = board[static_cast<size_t>(r)].substr(static_cast<size_t>(3 * c), 2);
+        if (cell[0] != '*' && cell[1] == '.') {
+          clicks += ClickAt(left + 16 * c + 8, top + 16 * r + 8);
+          clicked = true;
+        }
+      }
+    }
+    if (!clicked) break;
+  }
+  return clicks;
+}
+
 std::vector<std::vector<bool>> MinesOf(const std::vector<std::string>& lines) {
   std::vector<std::vector<bool>> mines;
   for (const std::string& line : lines) {

@@ -67,6 +67,13 @@ std::string Lines(const std::vector<std::string>& lines);
 // A script line per step of a left click on (x, y) in one pass.
 std::string ClickAt(int x, int y);
 
+// After `prefix`, the clicks that win the columns x rows game at (left,
+// top): one covered cell without a mine at a time, found by running the
+// script so far in `dir` and reading the board, so that the last click is
+// the one that wins and none lands on the new-record dialog.
+std::string ClearBoard(const std::string& prefix, const std::string& dir, int columns, int rows, int left, int top,
+                       const std::string& time = "12:00:00");
+
 // The cells of a `board` answer: true where a mine is.
 std::vector<std::vector<bool>> MinesOf(const std::vector<std::string>& boardLines);
 
