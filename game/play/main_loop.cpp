@@ -130,9 +130,7 @@ void Game::MainLoopPass() {
     }
     const bool playable = gameState == GameIdle || gameState == GamePressing;
     if (PointerInBoard() && playable && input.mouseButtons == 2) ToggleFlag();
-    if (PointerInBoard() && (gameState == GameIdle || gameState == GamePressing) && input.mouseButtons == 1) {
-      StartPress();
-    }
+    if (PointerInBoard() && playable && input.mouseButtons == 1) StartPress();
   }
 
   // 10. The left release.
