@@ -82,8 +82,9 @@ class Machine {
   // ---- Control
   // A polling loop calls this between its passes. The backend may block
   // until something changes (input, a due event, a display refresh); it
-  // changes nothing the program can observe.
-  virtual void Idle() = 0;
+  // changes nothing the program can observe. It also ends the pass for
+  // the mouse driver (see MouseDriver).
+  void Idle() { IdleWait(mouse_.PassEnded()); }
   // True once the operating system asked the program to end (window closed,
   // SIGINT, SIGTERM).
   bool QuitRequested() const { return quitRequested_; }
@@ -102,6 +103,9 @@ class Machine {
   // safe point.
   virtual void Pump() = 0;
   virtual void PlayTone(int frequencyHz, double ticks) = 0;
+  // The wait of Idle(). `inputWaiting`: the mouse has a change the program
+  // has not seen yet, so it must not block.
+  virtual void IdleWait(bool inputWaiting) = 0;
   // Called whenever the mode changes.
   virtual void ModeChanged() {}
   // Called at the start of every ReadKey, before its safe point.

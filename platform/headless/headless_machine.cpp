@@ -14,7 +14,7 @@ std::string HeadlessMachine::FilePath(const std::string& name) const {
   return options_.dir + "/" + name;
 }
 
-void HeadlessMachine::Idle() { Pace(options_.idleStepMicros); }
+void HeadlessMachine::IdleWait(bool) { Pace(options_.idleStepMicros); }
 
 void HeadlessMachine::KeyPolled() {
   if (options_.keyReadStepMicros > 0) Pace(options_.keyReadStepMicros);

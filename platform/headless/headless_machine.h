@@ -37,7 +37,6 @@ class HeadlessMachine : public Machine {
   explicit HeadlessMachine(HeadlessOptions options = {});
   ~HeadlessMachine() override;
 
-  void Idle() override;
   std::string FilePath(const std::string& name) const override;
 
   // The virtual clock, for tests that drive the machine directly.
@@ -62,6 +61,7 @@ class HeadlessMachine : public Machine {
   void Pump() override {}
   void PlayTone(int frequencyHz, double ticks) override { tones_.push_back({frequencyHz, ticks}); }
   void KeyPolled() override;
+  void IdleWait(bool inputWaiting) override;
 
  private:
   struct PowerOffSignal {};

@@ -262,7 +262,7 @@ void SdlMachine::Pump() {
   }
 
   // Show the picture when it changed, at most once per display refresh.
-  const MouseStatus pointer = Mouse().Read();
+  const MouseStatus pointer = Mouse().Peek();
   const uint64_t generation = wide ? Screen256().Generation() : Screen16().Generation();
   const bool changed = generation != d.shownGeneration || Mode() != d.shownMode ||
                        Mouse().Visibility() != d.shownVisibility || pointer.x != d.shownX || pointer.y != d.shownY;
@@ -421,11 +421,11 @@ void SdlMachine::PresentToSurface(bool wide, uint32_t border) {
   }
 }
 
-void SdlMachine::Idle() {
+void SdlMachine::IdleWait(bool inputWaiting) {
   Impl& d = *impl_;
   d.lastPoll = {};
   Pump();
-  if (d.inputSeen) {
+  if (d.inputSeen || inputWaiting) {
     d.inputSeen = false;
     d.quietPasses = 0;
     return;

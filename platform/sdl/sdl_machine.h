@@ -15,13 +15,12 @@ class SdlMachine : public Machine {
   static std::unique_ptr<SdlMachine> Create(const std::string& title, std::string& error);
   ~SdlMachine() override;
 
-  void Idle() override;
-
  protected:
   void Pump() override;
   void PlayTone(int frequencyHz, double ticks) override;
   void ModeChanged() override;
   void KeyPolled() override;
+  void IdleWait(bool inputWaiting) override;
 
  private:
   struct Impl;

@@ -286,6 +286,25 @@ TEST(NewRecord, TheNameField) {
   }
 }
 
+TEST(NewRecord, RightClicksInTheDialogDoNotFlagTheNextBoard) {
+  TempDir dir;
+  const std::string win = kStartClock + ClearBoard(kStartClock, dir.path(), 9, 9, 248, 204) + "wait 100\n";
+  for (const std::string hold : {"", "wait 150\n"}) {
+    // A right click over the board inside the dialog, the name accepted,
+    // then the face starts a new game: the click is gone with the dialog.
+    const auto r = RunVeska(win + "move 300 300\npress right\n" + hold + "release right\nwait 200\n" +
+                                "type Ana\nwait 300\nkey enter\nwait 100\n" + ClickAt(315, 175) +
+                                "wait 100\nmove 300 300\nwait 100\nboard\nstate\n",
+                            dir.path());
+    const auto s = States(r);
+    ASSERT_EQ(s.size(), 1u) << r.err;
+    EXPECT_EQ(StateText(s[0], "dialog"), "none");
+    EXPECT_EQ(StateValue(s[0], "minesPlaced"), 0) << "a new game";
+    EXPECT_EQ(StateValue(s[0], "minesLeft"), 10) << "no flag";
+    EXPECT_EQ(Lines(Without(r, "gameState=")).find('F'), std::string::npos);
+  }
+}
+
 TEST(NewRecord, ASecondRecordInTheSameRunStartsFromTheLastName) {
   TempDir dir;
   const std::string first = kStartClock + ClearBoard(kStartClock, dir.path(), 9, 9, 248, 204) +

@@ -58,6 +58,7 @@ class Monkey {
       if (engine_->Ended()) return Fail("the program ended by itself");
       Snapshot now = Query();
       if (!Check(now, &prev)) return false;
+      if (Pick(16) == 0 && !ProbeTheMouse(now)) return false;
       prev = std::move(now);
     }
     // The end: close the window; the file must hold what the game said.
@@ -187,6 +188,38 @@ class Monkey {
     return true;
   }
 
+  // Whatever came before, once no button is held a left click on a covered
+  // cell without a mine of a running game opens it: the mouse is never left
+  // stuck by an earlier click of any button.
+  bool ProbeTheMouse(Snapshot& s) {
+    const int gameState = s.Value("gameState");
+    if (s.Text("dialog") != "none" || s.Value("dragging") == 1 || s.Value("minesPlaced") != 1 ||
+        (gameState != 0 && gameState != 1)) {
+      return true;
+    }
+    // Let go of every button first, as a hand would.
+    for (const char* b : {"left", "right", "middle"}) {
+      if (!Do(std::string("release ") + b)) return false;
+    }
+    if (!Do("wait 5")) return false;
+    s = Query();
+    if (s.Value("gameState") != 0 || s.Text("dialog") != "none") return true;
+    for (int r = 0; r < s.Value("rows"); ++r) {
+      for (int c = 0; c < s.Value("columns"); ++c) {
+        if (Cell(s, c, r, 0) == '*' || Cell(s, c, r, 1) != '.') continue;
+        const int x = s.Value("boardLeft") + 16 * c + 8, y = s.Value("boardTop") + 16 * r + 8;
+        for (const std::string& line : {"move " + std::to_string(x) + " " + std::to_string(y), std::string("press left"),
+                                        std::string("release left"), std::string("wait 5")}) {
+          if (!Do(line)) return false;
+        }
+        s = Query();
+        if (Cell(s, c, r, 1) != 'o') return Fail("a left click on a covered cell did not open it: " + s.state);
+        return true;
+      }
+    }
+    return true;
+  }
+
   bool CheckFile(const Snapshot& last) {
     veska::SavedState want;
     want.settings = {static_cast<int16_t>(last.Value("level")), static_cast<int16_t>(last.Value("columns")),
@@ -241,7 +274,7 @@ class Monkey {
   std::vector<std::string> NextStep(const Snapshot& s) {
     std::vector<std::string> lines;
     auto [x, y] = Place(s);
-    const auto pointer = machine_->Mouse().Read();
+    const auto pointer = machine_->Mouse().Peek();
     const bool pointerOnClose = OnCloseButton(s, pointer.x, pointer.y);
     static const char* kButtons[] = {"left", "right", "middle"};
     static const char* kKeys[] = {"enter", "esc", "tab", "shift+tab", "backspace", "up", "f1", "shift", "48", "49",

@@ -103,3 +103,51 @@ TEST(Machine, NoPressLeavesEverythingAsItWasAndBothPressesGiveTheSecondQuerysSta
   EXPECT_EQ(right.y, 4);
   EXPECT_EQ(right.buttons, 2) << "the buttons at the moment of the second query";
 }
+
+TEST(MouseDriver, AHeldBackReleaseEndsWithThePassThatSawItsPress) {
+  // A quick click of a button the program never asks about: one pass sees
+  // it down, the next sees it up.
+  MouseDriver m;
+  m.SetButton(platform::kMiddle, true);
+  m.SetButton(platform::kMiddle, false);
+  EXPECT_EQ(m.Read().buttons, 4);
+  EXPECT_TRUE(m.PassEnded());
+  EXPECT_EQ(m.Read().buttons, 0);
+  EXPECT_EQ(m.ReleaseInfo(platform::kMiddle).count, 1);
+
+  // A pass that never read the status keeps it: the program has not seen
+  // the press yet.
+  m.SetButton(kRight, true);
+  m.SetButton(kRight, false);
+  EXPECT_FALSE(m.PassEnded());
+  EXPECT_EQ(m.Read().buttons, 2);
+  m.PassEnded();
+  const auto press = m.PressInfo(kRight);
+  EXPECT_EQ(press.count, 1) << "the count stays for the next query";
+  EXPECT_EQ(press.buttons, 0) << "but the button is up";
+}
+
+TEST(MouseDriver, ClicksOfTwoButtonsInOnePassComeOneAfterTheOther) {
+  MouseDriver m;
+  m.MoveTo(1, 1);
+  m.SetButton(kLeft, true);
+  m.SetButton(kLeft, false);
+  m.MoveTo(9, 9);
+  m.SetButton(kRight, true);
+  m.SetButton(kRight, false);
+  // The first pass: the left click, whole, and nothing of the right one.
+  EXPECT_EQ(m.Read().buttons, 1);
+  EXPECT_EQ(m.PressInfo(kLeft).buttons, 1);
+  EXPECT_EQ(m.PressInfo(kRight).count, 0);
+  EXPECT_EQ(m.ReleaseInfo(kLeft).count, 1);
+  m.PassEnded();
+  // The next pass: the right click.
+  EXPECT_EQ(m.Read().buttons, 2);
+  EXPECT_EQ(m.PressInfo(kLeft).count, 0);
+  const auto right = m.PressInfo(kRight);
+  EXPECT_EQ(right.count, 1);
+  EXPECT_EQ(right.x, 9);
+  EXPECT_EQ(right.buttons, 2);
+  m.PassEnded();
+  EXPECT_EQ(m.Read().buttons, 0);
+}

@@ -2,6 +2,7 @@
 // the drag, the face and close buttons, the settings file at start and end.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 
 #include "tests/support/support.h"
@@ -218,4 +219,105 @@ TEST(MainLoop, AWholeGameLostAndAWholeGameWon) {
   const auto ws = States(w).back();
   EXPECT_EQ(StateValue(ws, "gameState"), 3);
   EXPECT_EQ(w.lines[w.lines.size() - 3].substr(0, 2), "1 ") << "a first time of 1 s beats 999";
+}
+
+namespace {
+
+// The cell of a `board` answer line: "vs" with v the value and s the state
+// ('.' covered, 'o' open, 'F' flagged).
+char CellState(const std::vector<std::string>& board, int c, int r) {
+  return board.at(static_cast<size_t>(r)).at(static_cast<size_t>(3 * c + 1));
+}
+
+int Flags(const std::vector<std::string>& board) {
+  int n = 0;
+  for (const auto& line : board) n += static_cast<int>(std::count(line.begin(), line.end(), 'F'));
+  return n;
+}
+
+std::string Click(const char* button, int x, int y, int heldMs) {
+  const std::string b = button;
+  return "move " + std::to_string(x) + " " + std::to_string(y) + "\npress " + b + "\n" +
+         (heldMs > 0 ? "wait " + std::to_string(heldMs) + "\n" : "") + "release " + b + "\nwait 3\n";
+}
+
+constexpr int kCloseX = 392, kCloseY = 130;
+
+}  // namespace
+
+TEST(MainLoop, AMiddleClickLeavesTheLeftButtonWorking) {
+  for (int heldMs : {0, 100}) {
+    TempDir dir;
+    const auto r = RunVeska("wait 5\n" + Click("middle", 300, 300, heldMs) + "wait 5\n" +
+                                Click("left", kCell00X, kCell00Y, 3) + "board\nstate\n" +
+                                Click("left", kCloseX, kCloseY, 3),
+                            dir.path());
+    ASSERT_EQ(r.lines.size(), 11u) << heldMs << r.err;
+    const std::vector<std::string> board(r.lines.begin(), r.lines.begin() + 9);
+    EXPECT_EQ(CellState(board, 0, 0), 'o') << "held " << heldMs << " ms";
+    EXPECT_EQ(StateValue(r.lines[9], "minesPlaced"), 1);
+    EXPECT_EQ(r.lines.back(), "exit 0") << "the close button still works";
+    EXPECT_EQ(ReadFile(dir.File("VESKA.CFG")).size(), 71u);
+  }
+}
+
+TEST(MainLoop, ClicksMadeInADialogDoNotActAfterItCloses) {
+  TempDir dir;
+  const std::string settings = "move 300 145\nwait 2\npress left\nrelease left\nwait 100\n";
+  const std::string bestTimes = "move 350 145\nwait 2\npress left\nrelease left\nwait 100\n";
+  const std::string medio = ClickAt(270, 229) + "wait 200\n";
+  const std::string dialogClose = ClickAt(421, 189) + "wait 200\n";  // the settings dialog's close button
+  const struct {
+    const char* what;
+    std::string script;
+    int columns, minesLeft;
+  } cases[] = {
+      {"settings, quick right click, Enter", settings + medio + Click("right", 450, 400, 0) + "wait 200\nkey enter\n",
+       16, 40},
+      {"settings, slow right click, Escape", settings + Click("right", 450, 400, 150) + "wait 200\nkey esc\n", 9, 10},
+      {"settings, left click outside, close button",
+       settings + Click("left", 300, 330, 0) + "wait 200\n" + dialogClose, 9, 10},
+      {"best times, quick right click over the board, Escape",
+       bestTimes + Click("right", 300, 330, 0) + "wait 200\nkey esc\n", 9, 10},
+      {"best times, slow right click over the board, Enter",
+       bestTimes + Click("right", 300, 330, 150) + "wait 200\nkey enter\n", 9, 10},
+  };
+  for (const auto& c : cases) {
+    const auto r = RunVeska(c.script + "wait 200\nboard\nstate\n", dir.path());
+    const auto s = States(r);
+    ASSERT_EQ(s.size(), 1u) << c.what << r.err;
+    EXPECT_EQ(StateText(s[0], "dialog"), "none") << c.what;
+    EXPECT_EQ(StateValue(s[0], "columns"), c.columns) << c.what;
+    EXPECT_EQ(StateValue(s[0], "minesLeft"), c.minesLeft) << c.what;
+    EXPECT_EQ(StateValue(s[0], "minesPlaced"), 0) << c.what << ": no cell was opened";
+    EXPECT_EQ(Flags(Without(r, "gameState=")), 0) << c.what;
+  }
+}
+
+TEST(MainLoop, ALeftAndARightClickInOnePassBothActInTheirOrder) {
+  TempDir dir;
+  // Cells (0, 0) and (8, 8) of the 9x9 board; both clicks reach the
+  // program between two of its passes.
+  const std::string left = "move 256 212\npress left\nrelease left\n";
+  const std::string right = "move 384 340\npress right\nrelease right\n";
+  for (const auto& order : {left + right, right + left}) {
+    const auto r = RunVeska("wait 5\n" + order + "wait 5\nboard\nstate\n", dir.path());
+    ASSERT_EQ(r.lines.size(), 10u) << r.err;
+    const std::vector<std::string> board(r.lines.begin(), r.lines.begin() + 9);
+    EXPECT_EQ(CellState(board, 0, 0), 'o') << order;
+    EXPECT_EQ(CellState(board, 8, 8), 'F') << order;
+    EXPECT_EQ(StateValue(r.lines[9], "minesLeft"), 9) << order;
+  }
+}
+
+TEST(MainLoop, QuickLeftClicksOnTheFaceAndTheCloseButtonStillAct) {
+  TempDir dir;
+  const auto r = RunVeska(ClickAt(kCell00X, kCell00Y) + "wait 5\nstate\n" + ClickAt(315, 175) + "wait 5\nstate\n" +
+                              ClickAt(kCloseX, kCloseY) + "wait 5\n",
+                          dir.path());
+  const auto s = States(r);
+  ASSERT_EQ(s.size(), 2u) << r.err;
+  EXPECT_EQ(StateValue(s[0], "minesPlaced"), 1) << "the cell opened";
+  EXPECT_EQ(StateValue(s[1], "minesPlaced"), 0) << "the face started a new game";
+  EXPECT_EQ(r.lines.back(), "exit 0");
 }

@@ -198,25 +198,54 @@ std::string ClickAt(int x, int y) {
   return "move " + std::to_string(x) + " " + std::to_string(y) + "\npress left\nrelease left\nwait 1\n";
 }
 
+namespace {
+// The `rows` lines of every board answer in a run, in order.
+std::vector<std::vector<std::string>> Boards(const ScriptResult& run, int rows) {
+  const auto lines = Without(run, "gameState=");
+  std::vector<std::vector<std::string>> boards;
+  for (size_t i = 0; i + static_cast<size_t>(rows) <= lines.size(); i += static_cast<size_t>(rows)) {
+    boards.emplace_back(lines.begin() + static_cast<std::ptrdiff_t>(i),
+                        lines.begin() + static_cast<std::ptrdiff_t>(i) + rows);
+  }
+  return boards;
+}
+
+bool Covered(const std::vector<std::string>& board, int c, int r) {
+  return board[static_cast<size_t>(r)][static_cast<size_t>(3 * c + 1)] == '.';
+}
+}  // namespace
+
 std::string ClearBoard(const std::string& prefix, const std::string& dir, int columns, int rows, int left, int top,
                        const std::string& time) {
+  auto click = [&](int c, int r) { return ClickAt(left + 16 * c + 8, top + 16 * r + 8); };
+  // The mines are laid at the game's first release: make one when the
+  // prefix has not, on the first cell, which is never a mine.
   std::string clicks;
-  for (int guard = 0; guard < columns * rows; ++guard) {
-    const auto run = RunVeska(prefix + clicks + "board\n", dir, time);
-    const auto lines = Without(run, "gameState=");
-    if (static_cast<int>(lines.size()) < rows) break;
-    const std::vector<std::string> board(lines.end() - rows, lines.end());
-    bool clicked = false;
-    for (int r = 0; r < rows && !clicked; ++r) {
-      for (int c = 0; c < columns && !clicked; ++c) {
-        const std::string cell = board[static_cast<size_t>(r)].substr(static_cast<size_t>(3 * c), 2);
-        if (cell[0] != '*' && cell[1] == '.') {
-          clicks += ClickAt(left + 16 * c + 8, top + 16 * r + 8);
-          clicked = true;
-        }
-      }
+  auto boards = Boards(RunVeska(prefix + "board\n", dir, time), rows);
+  if (boards.empty()) return {};
+  if (boards.back()[0].find('*') == std::string::npos) {
+    clicks = click(0, 0);
+    boards = Boards(RunVeska(prefix + clicks + "board\n", dir, time), rows);
+    if (boards.empty()) return {};
+  }
+  const auto mines = MinesOf(boards.back());
+  // One probe: before each click on a cell without a mine, the board says
+  // whether the cell is still covered (a flood may have opened it). The
+  // clicks kept are those on covered cells, so the last one wins.
+  std::vector<std::pair<int, int>> candidates;
+  std::string probe = prefix + clicks;
+  for (int r = 0; r < rows; ++r) {
+    for (int c = 0; c < columns; ++c) {
+      if (mines[static_cast<size_t>(r)][static_cast<size_t>(c)]) continue;
+      candidates.emplace_back(c, r);
+      probe += "board\n" + click(c, r);
     }
-    if (!clicked) break;
+  }
+  boards = Boards(RunVeska(probe, dir, time), rows);
+  for (size_t k = 0; k < candidates.size() && k < boards.size(); ++k) {
+    if (Covered(boards[k], candidates[k].first, candidates[k].second)) {
+      clicks += click(candidates[k].first, candidates[k].second);
+    }
   }
   return clicks;
 }

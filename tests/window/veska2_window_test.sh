@@ -23,7 +23,11 @@ want 380 122 '#000082'   # the title bar, colour 4
 want 252 210 '#C2C2C2'   # a covered cell's face, colour 9
 want 249 206 '#FFFFFF'   # its light bevel
 
-# A click on the top-left cell opens it: its face becomes the open look.
+# A middle click and a turn of the wheel first: they must not stop the
+# left button from working. Then a click on the top-left cell opens it: its
+# face becomes the open look.
+xdotool mousemove --window "$win" 300 300 click 2 click 4 click 5
+sleep 0.3
 xdotool mousemove --window "$win" 256 212 click 1
 sleep 0.5
 xdotool mousemove --window "$win" 600 400
