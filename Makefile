@@ -27,7 +27,8 @@ sanitize: deps
 	cmake --build $(SANBUILD) -j $(JOBS)
 	ctest --test-dir $(SANBUILD) -j $(JOBS) --output-on-failure -LE window
 
-# The settings file fuzzer, when clang is there: briefly in check, long in fuzz.
+# The fuzzers (settings file, script runner), when clang is there: briefly in
+# check, long in fuzz.
 FUZZ_SECONDS ?= 600
 fuzz:
 	@scripts/install-deps clang-14 libclang-rt-14-dev
@@ -35,7 +36,7 @@ fuzz:
 
 fuzz-brief:
 	@if command -v clang++-14 >/dev/null 2>&1 || command -v clang++ >/dev/null 2>&1; then \
-	  scripts/fuzz 30; else echo "fuzz: no clang++, skipped (make fuzz installs it)"; fi
+	  scripts/fuzz 20; else echo "fuzz: no clang++, skipped (make fuzz installs it)"; fi
 
 # A million random events against the whole game under the sanitizers.
 MONKEY_EVENTS ?= 1000000

@@ -1,6 +1,7 @@
 #include "platform/cp437.h"
 
 #include <array>
+#include <string_view>
 
 namespace platform {
 
@@ -17,7 +18,44 @@ constexpr std::array<char16_t, 128> kHigh = {
     0x2588, 0x2584, 0x258C, 0x2590, 0x2580, 0x03B1, 0x00DF, 0x0393, 0x03C0, 0x03A3, 0x03C3, 0x00B5, 0x03C4,
     0x03A6, 0x0398, 0x03A9, 0x03B4, 0x221E, 0x03C6, 0x03B5, 0x2229, 0x2261, 0x00B1, 0x2265, 0x2264, 0x2320,
     0x2321, 0x00F7, 0x2248, 0x00B0, 0x2219, 0x00B7, 0x221A, 0x207F, 0x00B2, 0x25A0, 0x00A0};
+
+// The base letter of each accented Latin letter of U+00C0..U+024F and
+// U+1E00..U+1EFF that code page 437 lacks ('.': none, or the code page has
+// the letter itself), from the letters' canonical decompositions and, for
+// the few without one (Ø, Ł, Đ, ...), their usual plain forms.
+constexpr std::string_view kLatinBase =
+    "AAAA....E.EEIIII..OOOO..OUUU.Y.....a.................o..o....y.."
+    "AaAaAaCcCcCcCcDdDdEeEeEeEeEeGgGgGgGgHhHhIiIiIiIiIi..JjKkkLlLlLlL"
+    "lLlNnNnNn...OoOoOo..RrRrRrSsSsSsSsTtTtTtUuUuUuUuUuUuWwYyYZzZzZz."
+    "b......................I..l.....Oo.............Uu..............."
+    ".............AaIiOoUuUuUuUuUu.AaAa..GgGgKkOoOo..j...Gg..NnAa...."
+    "AaAaEeEeIiIiOoOoRrRrUuUuSsTt..Hh......AaEeOoOoOoOoYy............"
+    "......Ee";
+constexpr std::string_view kLatinAdditionalBase =
+    "AaBbBbBbCcDdDdDdDdDdEeEeEeEeEeFfGgHhHhHhHhHhIiIiKkKkKkLlLlLlLlMm"
+    "MmMmNnNnNnNnOoOoOoOoPpPpRrRrRrRrSsSsSsSsSsTtTtTtTtUuUuUuUuUuVvVv"
+    "WwWwWwWwWwXxXxYyZzZzZzhtwy......AaAaAaAaAaAaAaAaAaAaAaAaEeEeEeEe"
+    "EeEeEeEeIiIiOoOoOoOoOoOoOoOoOoOoOoOoUuUuUuUuUuUuUuYyYyYyYy......";
+
+char FoldedLetter(char32_t c) {
+  if (c >= 0xC0 && c < 0xC0 + kLatinBase.size()) return kLatinBase[c - 0xC0];
+  if (c >= 0x1E00 && c < 0x1E00 + kLatinAdditionalBase.size()) return kLatinAdditionalBase[c - 0x1E00];
+  switch (c) {
+    case 0x2018: case 0x2019: case 0x201A: case 0x2032: return '\'';  // single quotes, prime
+    case 0x201C: case 0x201D: case 0x201E: case 0x2033: return '"';
+    case 0x2010: case 0x2011: case 0x2012: case 0x2013: case 0x2014: case 0x2212: return '-';
+    default: return '.';
+  }
+}
+
 }  // namespace
+
+std::optional<uint8_t> FoldToCp437(char32_t c) {
+  if (auto b = UnicodeToCp437(c)) return b;
+  const char base = FoldedLetter(c);
+  if (base == '.') return std::nullopt;
+  return static_cast<uint8_t>(base);
+}
 
 std::optional<uint8_t> UnicodeToCp437(char32_t c) {
   if (c >= 0x20 && c < 0x7F) return static_cast<uint8_t>(c);
@@ -63,7 +101,7 @@ std::vector<char32_t> DecodeUtf8(std::string_view text) {
 std::string Utf8ToCp437(std::string_view text) {
   std::string out;
   for (char32_t c : DecodeUtf8(text)) {
-    if (auto b = UnicodeToCp437(c)) out.push_back(static_cast<char>(*b));
+    if (auto b = FoldToCp437(c)) out.push_back(static_cast<char>(*b));
   }
   return out;
 }

@@ -90,6 +90,11 @@ class Machine {
   bool QuitRequested() const { return quitRequested_; }
   // Ends the program with a status; does not return.
   [[noreturn]] void Exit(int status);
+  // `save` runs if the process has to end without coming back to the
+  // program, as when the real machine loses its display connection and the
+  // windowing library ends the process from inside a call. It runs at a
+  // safe point of the program, at most once.
+  void OnAbruptEnd(std::function<void()> save) { abruptEnd_ = std::move(save); }
 
   // Backend side.
   MouseDriver& Mouse() { return mouse_; }
@@ -110,6 +115,12 @@ class Machine {
   virtual void ModeChanged() {}
   // Called at the start of every ReadKey, before its safe point.
   virtual void KeyPolled() {}
+  // Runs what OnAbruptEnd registered, once.
+  void RunAbruptEnd() {
+    std::function<void()> save = std::move(abruptEnd_);
+    abruptEnd_ = nullptr;
+    if (save) save();
+  }
   // Whether the program read the clock since the last call: a program that
   // waits for the time of day to change needs to run at the next tick.
   bool TakeClockWatched() {
@@ -130,6 +141,7 @@ class Machine {
   PeriodicEvent event_;
   platform::Random random_;
   bool quitRequested_ = false;
+  std::function<void()> abruptEnd_;
   bool clockWatched_ = false;
 };
 

@@ -31,12 +31,10 @@ void Game::DrawOkButton(bool pressed) {
 }
 
 void Game::AcceptName() {
-  std::string name = typedName.substr(0, kNameLength);
-  const auto end = name.find_last_not_of(' ');
-  name = end == std::string::npos ? "" : name.substr(0, end + 1);
-  const auto start = name.find_first_not_of(' ');
-  name = start == std::string::npos ? "" : name.substr(start);
-  records.bestName[static_cast<size_t>(settings.level)] = MakeName(name);
+  // A name of blanks only would read back as no record at all: the time
+  // is kept under the default name instead.
+  const Name name = TrimmedName(MakeName(typedName));
+  records.bestName[static_cast<size_t>(settings.level)] = IsBlank(name) ? DefaultName() : name;
 }
 
 void Game::NewRecordDialog() {
@@ -89,6 +87,7 @@ void Game::NewRecordDialog() {
     WaitNextTick();
   }
   AcceptName();
+  WriteSettingsFile();
   CloseDialogCommon(false);
 }
 

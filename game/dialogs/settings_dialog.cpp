@@ -154,7 +154,10 @@ void Game::SettingsDialog() {
     if (ButtonReleaseStep(&Game::InDialogClose)) break;
     WaitNextTick();
   }
-  if (settingsChanged == 1) ApplySettings();
+  if (settingsChanged == 1) {
+    ApplySettings();
+    WriteSettingsFile();
+  }
   CloseDialogCommon(true);
 }
 

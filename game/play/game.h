@@ -47,6 +47,8 @@ class Game {
   // Saves the file, stops the clock, leaves graphics and ends the program
   // (status 0, or 1 when the file could not be written).
   [[noreturn]] void SaveSettingsAndExit();
+  // Writes VESKA.CFG now; false (reported) when it could not be written.
+  bool WriteSettingsFile();
 
   // ---- Board and window (new_game.cpp)
   void PlaceWindow();

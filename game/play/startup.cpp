@@ -15,6 +15,12 @@ void Game::StartUp() {
   TimerOff();
   timerRunning = 0;
   machine.RegisterPeriodic([this] { TimerTick(); }, 18);
+  // Should the process have to end without coming back here (the display
+  // connection lost), the settings and records are written all the same.
+  machine.OnAbruptEnd([this] {
+    if (dialog == OpenDialog::NewRecord) AcceptName();
+    WriteSettingsFile();
+  });
   PlaceWindow();
   NewGame();
 }
@@ -28,10 +34,15 @@ void Game::Run() {
   }
 }
 
-void Game::SaveSettingsAndExit() {
+bool Game::WriteSettingsFile() {
   std::string error;
-  const bool saved_ok = SaveSettings(settingsPath, saved, error);
-  if (!saved_ok) machine.Report("VESKA2: " + error);
+  if (SaveSettings(settingsPath, saved, error)) return true;
+  machine.Report("VESKA2: " + error);
+  return false;
+}
+
+void Game::SaveSettingsAndExit() {
+  const bool saved_ok = WriteSettingsFile();
   TimerOff();
   screen.LeaveGraphicsMode();
   machine.Exit(saved_ok ? 0 : 1);

@@ -47,8 +47,9 @@ int16_t Get16(const std::vector<uint8_t>& in, size_t at) {
   return static_cast<int16_t>(static_cast<uint16_t>(byte(at) | (byte(at + 1) << 8)));
 }
 
-// Blanks removed at the end, then at the start; left-aligned and re-padded.
-Name Trimmed(const Name& raw) {
+}  // namespace
+
+Name TrimmedName(const Name& raw) {
   size_t end = kNameLength;
   while (end > 0 && raw[end - 1] == ' ') --end;
   size_t start = 0;
@@ -60,7 +61,18 @@ Name Trimmed(const Name& raw) {
   return n;
 }
 
-}  // namespace
+bool IsBlank(const Name& name) {
+  return std::all_of(name.begin(), name.end(), [](uint8_t b) { return b == ' '; });
+}
+
+void KeepBetterRecords(Records& mine, const Records& theirs) {
+  for (size_t i = 0; i < 3; ++i) {
+    if (theirs.bestTime[i] <= mine.bestTime[i]) {
+      mine.bestTime[i] = theirs.bestTime[i];
+      mine.bestName[i] = theirs.bestName[i];
+    }
+  }
+}
 
 std::vector<uint8_t> Encode(const SavedState& state) {
   std::vector<uint8_t> out;
@@ -88,10 +100,8 @@ SavedState Decode(const std::vector<uint8_t>& bytes) {
     st.records.bestTime[i] = Get16(bytes, at);
     Name raw{};
     for (size_t k = 0; k < kNameLength; ++k) raw[k] = at + 2 + k < bytes.size() ? bytes[at + 2 + k] : 0;
-    st.records.bestName[i] = Trimmed(raw);
-    const bool blank = std::all_of(st.records.bestName[i].begin(), st.records.bestName[i].end(),
-                                   [](uint8_t b) { return b == ' '; });
-    if (st.records.bestTime[i] <= 0 || blank) {
+    st.records.bestName[i] = TrimmedName(raw);
+    if (st.records.bestTime[i] <= 0 || IsBlank(st.records.bestName[i])) {
       st.records.bestTime[i] = 999;
       st.records.bestName[i] = DefaultName();
     }
@@ -120,13 +130,17 @@ SavedState LoadSettings(const std::string& path, std::string& error) {
   return Decode(bytes);
 }
 
-bool SaveSettings(const std::string& path, const SavedState& state, std::string& error) {
+bool SaveSettings(const std::string& path, SavedState& state, std::string& error) {
   error.clear();
   platform::File file;
   if (!file.OpenOrCreate(path) || !file.Writable()) {
     error = path + ": cannot write the settings file: " + file.Error() + "; the settings and best times were not saved";
     return false;
   }
+  // An empty file holds no records; a file that cannot be read now keeps
+  // the program's own.
+  std::vector<uint8_t> now;
+  if (file.ReadAt(0, now, kFileSize) && !now.empty()) KeepBetterRecords(state.records, Decode(now).records);
   if (!file.WriteAt(0, Encode(state)) || !file.Sync() || !file.Close()) {
     error = path + ": cannot write the settings file: " + file.Error() + "; the settings and best times were not saved";
     return false;

@@ -36,6 +36,9 @@ inline constexpr size_t kFileSize = 71;
 Name DefaultName();
 // A name from bytes: cut to 19, padded with blanks.
 Name MakeName(const std::string& bytes);
+// Blanks removed at the end and the start, left-aligned, padded again.
+Name TrimmedName(const Name& raw);
+bool IsBlank(const Name& name);
 
 // Presets of levels 0..2: columns, rows, mines.
 struct Preset {
@@ -56,9 +59,16 @@ SavedState Decode(const std::vector<uint8_t>& bytes);
 // error it returns the state of an empty file and sets `error` to a line for
 // the user; a file that can be read but not written is still read.
 SavedState LoadSettings(const std::string& path, std::string& error);
+// Keeps in `mine`, per level, the better of its record and `theirs`: the
+// lower time; on a tie, theirs.
+void KeepBetterRecords(Records& mine, const Records& theirs);
+
 // Writes the 71 bytes at the start of `path` (creating it, never truncating
-// it) and makes them reach the disk. Returns false with `error` set when the
+// it) and makes them reach the disk. The records the file holds now are
+// read first and the better of each level kept, in `state` too, so that
+// another copy of the game that saved meanwhile loses nothing; the
+// settings written are `state`'s. Returns false with `error` set when the
 // bytes were not kept.
-bool SaveSettings(const std::string& path, const SavedState& state, std::string& error);
+bool SaveSettings(const std::string& path, SavedState& state, std::string& error);
 
 }  // namespace veska

@@ -1,7 +1,10 @@
 #include "platform/headless/script_engine.h"
 
 #include <charconv>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <map>
@@ -35,6 +38,17 @@ std::string Trim(const std::string& s) {
   if (a == std::string::npos) return {};
   const auto b = s.find_last_not_of(" \t\r");
   return s.substr(a, b - a + 1);
+}
+
+// The longest `wait` and --frame-us: a day of virtual time, far more than
+// any test needs and far from overflowing the clock.
+constexpr long long kMaxWaitMillis = 86'400'000;
+constexpr long long kMaxFrameMicros = 86'400'000'000;
+
+// A line as it goes into a message: long ones shortened.
+std::string Shown(const std::string& line) {
+  constexpr size_t kMost = 80;
+  return line.size() <= kMost ? line : line.substr(0, kMost - 3) + "...";
 }
 
 std::optional<int> ButtonByName(const std::string& name) {
@@ -90,21 +104,22 @@ std::optional<HeadlessCommandLine> ParseHeadlessCommandLine(const std::vector<st
     } else if (a == "--time" && hasValue) {
       auto t = ParseTimeOfDay(args[++i]);
       if (!t) {
-        error = "bad --time '" + args[i] + "' (want HH:MM:SS[.ss])";
+        error = "bad --time '" + Shown(args[i]) + "' (want HH:MM:SS[.ss])";
         return std::nullopt;
       }
       cl.machine.startMicros = *t;
     } else if (allowFrame && a == "--frame-us" && hasValue) {
       auto n = ParseInt(args[++i]);
-      if (!n || *n < 1) {
-        error = "bad --frame-us '" + args[i] + "' (want a whole number of microseconds, 1 or more)";
+      if (!n || *n < 1 || *n > kMaxFrameMicros) {
+        error = "bad --frame-us '" + Shown(args[i]) + "' (want a whole number of microseconds from 1 to " +
+                std::to_string(kMaxFrameMicros) + ", a day)";
         return std::nullopt;
       }
       cl.frameMicros = *n;
     } else if (!a.empty() && a[0] != '-' && cl.script.empty()) {
       cl.script = a;
     } else {
-      error = "unknown or incomplete argument '" + a + "'";
+      error = "unknown or incomplete argument '" + Shown(a) + "'";
       return std::nullopt;
     }
   }
@@ -125,7 +140,7 @@ int ScriptEngine::Run(std::istream& script, std::function<void()> program) {
     ++number;
     std::string error;
     if (!Execute(line, error)) {
-      err_ << "line " << number << ": " << error << ": " << line << '\n';
+      err_ << "line " << number << ": " << error << ": " << Shown(line) << '\n';
       status = 2;
       break;
     }
@@ -157,7 +172,7 @@ bool ScriptEngine::Execute(const std::string& raw, std::string& error) {
   const std::string command = trimmed.substr(0, space);
   // The rest of the raw line after the command and one separator, blanks
   // kept: `type` takes it as it stands.
-  const size_t after = line.find_first_not_of(" \t") + command.size();
+  const size_t after = line.find_first_not_of(" \t\r") + command.size();
   const std::string rest = after < line.size() ? line.substr(after + 1) : "";
   const std::vector<std::string> args = Words(rest);
   Machine& m = machine_;
@@ -191,7 +206,10 @@ bool ScriptEngine::Execute(const std::string& raw, std::string& error) {
     if (!args.empty()) return error = "close takes nothing", false;
     m.RequestQuit();
   } else if (command == "wait") {
-    if (!ints(1, v) || v[0] < 0) return error = "wait wants a whole number of milliseconds", false;
+    if (!ints(1, v) || v[0] < 0 || v[0] > kMaxWaitMillis) {
+      return error = "wait wants a whole number of milliseconds from 0 to " + std::to_string(kMaxWaitMillis) + " (a day)",
+             false;
+    }
     machine_.RunUntil(machine_.NowMicros() + static_cast<int64_t>(v[0]) * 1000);
   } else if (command == "echo") {
     out_ << rest << '\n';
@@ -265,9 +283,14 @@ int RunHeadlessTool(const std::vector<std::string>& args, bool allowFrame, const
   }
   std::ifstream file;
   if (!cl->script.empty()) {
+    std::error_code ec;
+    if (std::filesystem::is_directory(cl->script, ec)) {
+      std::cerr << name << ": the script " << cl->script << " is a folder, not a file\n";
+      return 2;
+    }
     file.open(cl->script);
     if (!file) {
-      std::cerr << name << ": cannot open the script " << cl->script << '\n';
+      std::cerr << name << ": cannot open the script " << cl->script << ": " << std::strerror(errno) << '\n';
       return 2;
     }
   }

@@ -257,10 +257,10 @@ TEST(NewRecord, TheNameField) {
     std::string name;  // the 19 bytes stored
     std::string tones;
   } cases[] = {
-      {"Enter on an empty name beeps, OK accepts it", "key enter\nwait 100\nstate\n" + ClickAt(340, 298) + "wait 100\n",
-       Padded(""), "1000 0.2\n"},
+      {"Enter on an empty name beeps, OK accepts it under the default name",
+       "key enter\nwait 100\nstate\n" + ClickAt(340, 298) + "wait 100\n", Padded("An\x93nimo"), "1000 0.2\n"},
       {"blanks around", "type   Ana  \nwait 600\nkey enter\nwait 100\n", Padded("Ana"), ""},
-      {"only blanks", "type    \nwait 300\nkey enter\nwait 100\n", Padded(""), ""},
+      {"only blanks: the default name", "type    \nwait 300\nkey enter\nwait 100\n", Padded("An\x93nimo"), ""},
       {"nineteen characters at most", "type ABCDEFGHIJ\nwait 800\ntype KLMNOPQRST\nwait 800\nkey enter\nwait 100\n",
        "ABCDEFGHIJKLMNOPQRS", "1000 0.2\n"},
       {"accented letters, 127, and keys that do nothing", "type é\nkey 127\nkey esc\nkey tab\nkey up\nkey f1\nwait 500\n"
@@ -271,7 +271,9 @@ TEST(NewRecord, TheNameField) {
        Padded("c"), "1000 0.2\n"},
   };
   for (const auto& c : cases) {
+    std::remove(dir.File("VESKA.CFG").c_str());
     const auto r = RunVeska(win + c.keys + "state\ntones\n", dir.path());
+    std::remove(dir.File("VESKA.CFG").c_str());
     const auto s = States(r);
     ASSERT_FALSE(s.empty()) << c.what << r.err;
     EXPECT_EQ(StateText(s.back(), "dialog"), "none") << c.what;

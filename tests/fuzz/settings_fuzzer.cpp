@@ -58,7 +58,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::fclose(f);
 
   std::string error;
-  const veska::SavedState first = veska::LoadSettings(path, error);
+  veska::SavedState first = veska::LoadSettings(path, error);
   Check(error.empty(), "a readable file reported an error");
   CheckRanges(first);
 

@@ -75,3 +75,26 @@ TEST(Cp437, EveryHighByteRoundTrips) {
   for (char32_t c = 0; c < 0x30000; ++c) mapped += platform::UnicodeToCp437(c).has_value() ? 1 : 0;
   EXPECT_EQ(mapped, 95 + 1 + 128);
 }
+
+TEST(Cp437, LettersTheCodePageLacksAreFoldedToTheirPlainLetter) {
+  const struct {
+    const char* utf8;
+    const char* cp437;
+  } cases[] = {
+      {"José Conceição", "Jos\x82 Concei\x87\x61o"},  // é and ç kept, ã folded
+      {"João", "Joao"},
+      {"ÃÕãõ", "AOao"},
+      {"Łódź", "L\xa2\x64z"},  // ó kept
+      {"Őrség Øre", "Ors\x82g Ore"},
+      {"Nguyễn", "Nguyen"},
+      {"“quoted” – ‘x’", "\"quoted\" - 'x'"},
+      {"a€b漢c😀", "abc"},  // nothing sensible: dropped
+  };
+  for (const auto& c : cases) EXPECT_EQ(platform::Utf8ToCp437(c.utf8), c.cp437) << c.utf8;
+  // What the code page has is never folded.
+  for (char32_t c = 0x20; c < 0x2000; ++c) {
+    if (auto exact = platform::UnicodeToCp437(c)) {
+      EXPECT_EQ(platform::FoldToCp437(c), exact);
+    }
+  }
+}

@@ -117,13 +117,27 @@ TEST(ScriptEngine, EndOfScriptStopsTheProgramWhereItIs) {
 
 TEST(ScriptEngine, AMalformedLineNamesItsNumberAndEndsWithStatusTwo) {
   for (const char* bad : {"wait -1", "wait 1.5", "move 1", "press both", "key nokey", "pixel 640 0", "palette 16",
-                          "frobnicate", "tones now", "shot"}) {
+                          "frobnicate", "tones now", "shot", "wait 86400001", "wait 9223372036854775807",
+                          "wait 99999999999999"}) {
     const Outcome r = RunProbe(std::string("wait 1\n# fine\n") + bad + "\necho not reached\n");
     EXPECT_EQ(r.status, 2) << bad;
     EXPECT_NE(r.err.find("line 3"), std::string::npos) << r.err;
     EXPECT_NE(r.err.find(bad), std::string::npos) << r.err;
     EXPECT_EQ(r.out.find("not reached"), std::string::npos);
   }
+}
+
+TEST(ScriptEngine, LinesWithCarriageReturnsAndVeryLongLines) {
+  // A line may start with carriage returns (a file edited on another
+  // system): the command and its text are still found.
+  const Outcome r = RunProbe("\r\rtype ALICE\r\nwait 10\n");
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.keys, "ALICE");
+  // An unknown line of 10 MB: the message quotes its start only.
+  const Outcome longLine = RunProbe(std::string(10'000'000, 'x') + "\n");
+  EXPECT_EQ(longLine.status, 2);
+  EXPECT_LT(longLine.err.size(), 200u);
+  EXPECT_NE(longLine.err.find("xxx..."), std::string::npos) << longLine.err;
 }
 
 TEST(ScriptEngine, TheSameScriptGivesTheSameOutput) {
@@ -140,6 +154,9 @@ TEST(ScriptEngine, CommandLine) {
   EXPECT_EQ(cl->script, "s.txt");
   EXPECT_FALSE(platform::ParseHeadlessCommandLine({"--time", "25:00:00"}, false, error));
   EXPECT_FALSE(platform::ParseHeadlessCommandLine({"--frame-us", "10"}, false, error));
+  EXPECT_FALSE(platform::ParseHeadlessCommandLine({"--frame-us", "9223372036854775807"}, true, error));
+  EXPECT_NE(error.find("a day"), std::string::npos) << error;
+  EXPECT_TRUE(platform::ParseHeadlessCommandLine({"--frame-us", "86400000000"}, true, error));
   auto frame = platform::ParseHeadlessCommandLine({"--frame-us", "250"}, true, error);
   ASSERT_TRUE(frame);
   EXPECT_EQ(frame->frameMicros, 250);

@@ -262,7 +262,6 @@ TEST(MainLoop, AMiddleClickLeavesTheLeftButtonWorking) {
 }
 
 TEST(MainLoop, ClicksMadeInADialogDoNotActAfterItCloses) {
-  TempDir dir;
   const std::string settings = "move 300 145\nwait 2\npress left\nrelease left\nwait 100\n";
   const std::string bestTimes = "move 350 145\nwait 2\npress left\nrelease left\nwait 100\n";
   const std::string medio = ClickAt(270, 229) + "wait 200\n";
@@ -283,6 +282,7 @@ TEST(MainLoop, ClicksMadeInADialogDoNotActAfterItCloses) {
        bestTimes + Click("right", 300, 330, 150) + "wait 200\nkey enter\n", 9, 10},
   };
   for (const auto& c : cases) {
+    TempDir dir;
     const auto r = RunVeska(c.script + "wait 200\nboard\nstate\n", dir.path());
     const auto s = States(r);
     ASSERT_EQ(s.size(), 1u) << c.what << r.err;

@@ -1,12 +1,18 @@
 // The settings file when it cannot be kept: the game goes on, says so once
-// at start and once at the end, and ends with status 1 instead of 0.
+// at start and once at the end, and ends with status 1 instead of 0. And
+// the file when the game does not end as it should: what changed is on
+// disk already, and two copies of the game keep each other's records.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
+#include <sstream>
 
+#include "game/play/game.h"
+#include "platform/headless/script_engine.h"
 #include "tests/support/support.h"
+#include "tools/queries.h"
 
 using testing_support::RunVeska;
 using testing_support::TempDir;
@@ -70,4 +76,79 @@ TEST(NothingLost, ARequestToEndDuringTheNameEntryKeepsTheRecordAndTheName) {
   ASSERT_EQ(bytes.size(), 71u);
   EXPECT_LT(bytes[8], 10);
   EXPECT_EQ(std::string(bytes.begin() + 10, bytes.begin() + 13), "Eva");
+}
+
+namespace {
+const std::string kStartClock = testing_support::ClickAt(320, 276) + "wait 10\n";
+// The 9x9 window's OK button in the new-record dialog.
+const std::string kOk = testing_support::ClickAt(340, 298) + "wait 100\n";
+}  // namespace
+
+TEST(NothingLost, WhatChangedIsOnDiskBeforeTheEnd) {
+  // Each script stops without closing, as if the power went off.
+  const struct {
+    const char* what;
+    bool win;
+    std::string after;
+    int level;
+    std::string name;  // of the easy level's record; empty: no record
+  } cases[] = {
+      {"a record accepted with Enter", true, "type Eva\nwait 300\nkey enter\nwait 100\n", 0, "Eva"},
+      {"a record accepted with OK and no name: the default name", true, kOk, 0, "An\x93nimo"},
+      {"the settings dialog applied Medio", false,
+       "move 300 145\nwait 2\npress left\nrelease left\nwait 100\n" + testing_support::ClickAt(270, 229) +
+           "wait 200\nkey esc\nwait 100\n",
+       1, ""},
+  };
+  for (const auto& c : cases) {
+    TempDir dir;
+    const std::string clicks = c.win ? testing_support::ClearBoard(kStartClock, dir.path(), 9, 9, 248, 204) : "";
+    const auto r = RunVeska(kStartClock + clicks + "wait 100\n" + c.after + "wait 100\n", dir.path());
+    EXPECT_EQ(r.lines.size(), 0u) << c.what << ": still running when the power went";
+    const auto bytes = testing_support::ReadFile(dir.File("VESKA.CFG"));
+    ASSERT_EQ(bytes.size(), 71u) << c.what;
+    EXPECT_EQ(bytes[0], c.level) << c.what;
+    if (!c.name.empty()) {
+      EXPECT_LT(bytes[8] + 256 * bytes[9], 999) << c.what;
+      EXPECT_EQ(std::string(bytes.begin() + 10, bytes.begin() + 10 + static_cast<long>(c.name.size())), c.name)
+          << c.what;
+    }
+    // The next start plays with it: the record is still there.
+    const auto next = RunVeska("wait 10\nrecords\nstate\n", dir.path());
+    ASSERT_EQ(next.lines.size(), 4u) << c.what;
+    EXPECT_EQ(next.lines[0].substr(0, 4) == "999 ", c.name.empty()) << c.what << ": " << next.lines[0];
+    EXPECT_EQ(testing_support::StateValue(next.lines[3], "level"), c.level) << c.what;
+  }
+}
+
+TEST(NothingLost, TwoCopiesInOneFolderKeepTheBetterRecord) {
+  TempDir dir;
+  // Copy B starts first, with no records, and stays open.
+  platform::HeadlessOptions options;
+  options.dir = dir.path();
+  options.startMicros = 12LL * 3600 * 1'000'000;
+  platform::HeadlessMachine machine(options);
+  veska::Game game(machine);
+  std::ostringstream out, err;
+  platform::ScriptEngine b(machine, out, err);
+  b.AddQueries(tools::VeskaQueries(game, machine));
+  b.Start([&] { game.Run(); });
+  std::string error;
+  ASSERT_TRUE(b.Execute("wait 100", error)) << error;
+
+  // Copy A wins, names the record ALICE and closes.
+  const std::string clicks = testing_support::ClearBoard(kStartClock, dir.path(), 9, 9, 248, 204);
+  const auto a = RunVeska(kStartClock + clicks + "wait 100\ntype ALICE\nwait 400\nkey enter\nwait 100\nclose\nwait 10\n",
+                          dir.path());
+  ASSERT_EQ(a.lines.back(), "exit 0") << a.err;
+
+  // B closes later: ALICE's record stays, and B's own settings are written.
+  ASSERT_TRUE(b.Execute("close", error));
+  ASSERT_TRUE(b.Execute("wait 100", error));
+  ASSERT_TRUE(b.Ended());
+  b.Finish(0);
+  const auto bytes = testing_support::ReadFile(dir.File("VESKA.CFG"));
+  ASSERT_EQ(bytes.size(), 71u);
+  EXPECT_LT(bytes[8], 20);
+  EXPECT_EQ(std::string(bytes.begin() + 10, bytes.begin() + 15), "ALICE");
 }

@@ -117,7 +117,7 @@ TEST(Settings, SavePutsEveryFieldAtItsOffsetAndKeepsALongerFilesTail) {
   WriteFile(path, old);
   veska::SavedState s;
   s.settings = {3, 0x1234, 20, -2};
-  s.records.bestTime = {1, 0x0203, 0x7FFF};
+  s.records.bestTime = {1, 0x0203, 0x03E6};  // all better than the old file's (none)
   s.records.bestName = {veska::MakeName("A"), veska::MakeName("B"), veska::MakeName(std::string(19, 'C'))};
   std::string error;
   ASSERT_TRUE(SaveSettings(path, s, error)) << error;
@@ -126,7 +126,7 @@ TEST(Settings, SavePutsEveryFieldAtItsOffsetAndKeepsALongerFilesTail) {
   const std::pair<size_t, uint8_t> fields[] = {{0, 3},     {1, 0},     {2, 0x34},  {3, 0x12}, {4, 20},
                                                {6, 0xFE},  {7, 0xFF},  {8, 1},     {9, 0},    {10, 'A'},
                                                {11, ' '},  {28, ' '},  {29, 0x03}, {30, 0x02}, {31, 'B'},
-                                               {50, 0xFF}, {51, 0x7F}, {52, 'C'},  {70, 'C'},  {71, 0xAB},
+                                               {50, 0xE6}, {51, 0x03}, {52, 'C'},  {70, 'C'},  {71, 0xAB},
                                                {99, 0xAB}};
   for (auto [at, v] : fields) EXPECT_EQ(b[at], v) << "offset " << at;
 }
@@ -140,7 +140,7 @@ TEST(Settings, FailuresKeepTheGameGoingAndSaySo) {
     const std::string path = dir.File("VESKA.CFG");
     std::filesystem::create_directory(path);
     std::string error;
-    const auto s = LoadSettings(path, error);
+    auto s = LoadSettings(path, error);
     EXPECT_NE(error.find("VESKA.CFG"), std::string::npos);
     EXPECT_NE(error.find("directory"), std::string::npos) << error;
     EXPECT_EQ(s.settings.columns, 9);
@@ -152,7 +152,7 @@ TEST(Settings, FailuresKeepTheGameGoingAndSaySo) {
     const std::string path = dir.File("VESKA.CFG");
     std::filesystem::create_symlink("/dev/full", path);
     std::string error;
-    const auto s = LoadSettings(path, error);
+    auto s = LoadSettings(path, error);
     EXPECT_EQ(s.records.bestTime[0], 999);
     EXPECT_FALSE(SaveSettings(path, s, error));
     EXPECT_NE(error.find("No space"), std::string::npos) << error;
@@ -164,7 +164,7 @@ TEST(Settings, FailuresKeepTheGameGoingAndSaySo) {
     WriteFile(path, bytes);
     chmod(path.c_str(), 0444);
     std::string error;
-    const auto s = LoadSettings(path, error);
+    auto s = LoadSettings(path, error);
     EXPECT_EQ(s.settings.columns, 16) << "a read-only file is still read";
     EXPECT_FALSE(SaveSettings(path, s, error));
     chmod(dir.path().c_str(), 0555);
@@ -173,4 +173,36 @@ TEST(Settings, FailuresKeepTheGameGoingAndSaySo) {
     LoadSettings(other.File("VESKA.CFG"), error);
     EXPECT_NE(error.find("Permission denied"), std::string::npos) << error;
   }
+}
+
+TEST(Settings, ASaveKeepsTheBetterRecordOfTheFileAndTheProgram) {
+  TempDir dir;
+  const std::string path = dir.File("VESKA.CFG");
+  // Another copy of the game wrote these meanwhile.
+  auto bytes = FileBytes(2, 30, 16, 99);
+  AddRecord(bytes, 5, "ANA");
+  AddRecord(bytes, 999, "An\x93nimo");
+  AddRecord(bytes, 20, "OLD");
+  bytes.resize(80, 0x5A);
+  WriteFile(path, bytes);
+  veska::SavedState s;
+  s.settings = {1, 16, 16, 40};
+  s.records.bestTime = {7, 30, 20};
+  s.records.bestName = {veska::MakeName("BOB"), veska::MakeName("BOB"), veska::MakeName("NEW")};
+  std::string error;
+  ASSERT_TRUE(SaveSettings(path, s, error)) << error;
+  const struct {
+    int16_t time;
+    const char* name;
+  } want[] = {{5, "ANA"}, {30, "BOB"}, {20, "OLD"}};  // lower wins; a tie keeps the file's
+  for (size_t i = 0; i < 3; ++i) {
+    EXPECT_EQ(s.records.bestTime[i], want[i].time) << i << ": the program's records are the merged ones too";
+    EXPECT_EQ(NameOf(s.records.bestName[i]), NameOf(veska::MakeName(want[i].name))) << i;
+  }
+  const auto saved = ReadFile(path);
+  ASSERT_EQ(saved.size(), 80u) << "the tail is kept";
+  EXPECT_EQ(saved[0], 1) << "the settings are the saving program's";
+  EXPECT_EQ(saved[79], 0x5A);
+  const auto back = veska::Decode(saved);
+  for (size_t i = 0; i < 3; ++i) EXPECT_EQ(back.records.bestTime[i], want[i].time) << i;
 }

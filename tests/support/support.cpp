@@ -218,14 +218,24 @@ bool Covered(const std::vector<std::string>& board, int c, int r) {
 std::string ClearBoard(const std::string& prefix, const std::string& dir, int columns, int rows, int left, int top,
                        const std::string& time) {
   auto click = [&](int c, int r) { return ClickAt(left + 16 * c + 8, top + 16 * r + 8); };
+  // The probes run on a copy of the folder: what they write (a record the
+  // probe's later clicks accept) must not change the real run's start.
+  TempDir scratch;
+  auto run = [&](const std::string& script) {
+    std::filesystem::remove(scratch.File("VESKA.CFG"));
+    if (std::filesystem::exists(dir + "/VESKA.CFG")) {
+      std::filesystem::copy_file(dir + "/VESKA.CFG", scratch.File("VESKA.CFG"));
+    }
+    return RunVeska(script, scratch.path(), time);
+  };
   // The mines are laid at the game's first release: make one when the
   // prefix has not, on the first cell, which is never a mine.
   std::string clicks;
-  auto boards = Boards(RunVeska(prefix + "board\n", dir, time), rows);
+  auto boards = Boards(run(prefix + "board\n"), rows);
   if (boards.empty()) return {};
   if (boards.back()[0].find('*') == std::string::npos) {
     clicks = click(0, 0);
-    boards = Boards(RunVeska(prefix + clicks + "board\n", dir, time), rows);
+    boards = Boards(run(prefix + clicks + "board\n"), rows);
     if (boards.empty()) return {};
   }
   const auto mines = MinesOf(boards.back());
@@ -241,7 +251,7 @@ std::string ClearBoard(const std::string& prefix, const std::string& dir, int co
       probe += "board\n" + click(c, r);
     }
   }
-  boards = Boards(RunVeska(probe, dir, time), rows);
+  boards = Boards(run(probe), rows);
   for (size_t k = 0; k < candidates.size() && k < boards.size(); ++k) {
     if (Covered(boards[k], candidates[k].first, candidates[k].second)) {
       clicks += click(candidates[k].first, candidates[k].second);
