@@ -6,7 +6,7 @@
 
 int main() {
   std::string error;
-  auto machine = platform::SdlMachine::Create("TIRMOL", error);
+  auto machine = platform::SdlMachine::Create("TIRMOL", "TIRMOL", error);
   if (!machine) {
     std::cerr << "TIRMOL: " << error << '\n';
     return 1;

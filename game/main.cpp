@@ -6,7 +6,7 @@
 
 int main() {
   std::string error;
-  auto machine = platform::SdlMachine::Create("VESKA2", error);
+  auto machine = platform::SdlMachine::Create("VESKA2", "VESKA2", error);
   if (!machine) {
     std::cerr << "VESKA2: " << error << '\n';
     return 1;

@@ -1,17 +1,20 @@
 #include "platform/sdl/sdl_machine.h"
 
 #include <SDL.h>
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <array>
 #include <chrono>
-#include <cmath>
+#include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <vector>
 
 #include "platform/cp437.h"
+#include "platform/sdl/bench_log.h"
 
 namespace platform {
 
@@ -41,141 +44,53 @@ uint32_t Argb(const Rgb6& c) {
   return 0xFF000000u | (e(c.r) << 16) | (e(c.g) << 8) | e(c.b);
 }
 
-}  // namespace
-
-struct SdlMachine::Impl {
-  SDL_Window* window = nullptr;
-  SDL_Renderer* renderer = nullptr;
-  SDL_Texture* texture = nullptr;
-  int textureW = 0, textureH = 0;
-  SDL_AudioDeviceID audio = 0;
-  bool audioTried = false;
-  int audioRate = 44100;
-  std::vector<uint32_t> frame, next;  // shown and next picture, in window colours
-  SDL_Rect dest{0, 0, 640, 480};
-  SDL_Surface* surface = nullptr;  // the window surface, when no renderer is used
-  std::vector<int> columnOf;       // screen column of each window column
-  bool surfaceStale = true;
-  uint32_t shownBorder = 0;
-
-  SteadyClock::time_point start = SteadyClock::now();
-  SteadyClock::time_point lastPoll{};
-  SteadyClock::time_point lastPresent{};
-  std::chrono::microseconds refresh{16667};
-
-  uint64_t shownGeneration = ~0ull;
-  int shownX = -1, shownY = -1, shownVisibility = 1;
-  VideoMode shownMode = VideoMode::Text80x25;
-  bool inputSeen = false;
-  bool presentPending = false;  // a changed picture waits for the next refresh
-  int quietPasses = 0;
-
-  // Measurements for the benchmarks, written when VESKA_BENCH_LOG names a
-  // file: the first present, input-to-present latencies, key polls.
-  FILE* benchLog = nullptr;
-  bool presentedOnce = false;
-  std::vector<Uint32> unshownInput;  // SDL timestamps of input not yet shown
-  uint64_t keyPolls = 0;
-};
-
-SdlMachine::SdlMachine(int64_t startMicros) : Machine(startMicros), impl_(std::make_unique<Impl>()) {}
-
-std::unique_ptr<SdlMachine> SdlMachine::Create(const std::string& title, std::string& error) {
-  const char* driver = std::getenv("SDL_VIDEODRIVER");
-  const char* display = std::getenv("DISPLAY");
-  const char* wayland = std::getenv("WAYLAND_DISPLAY");
-  if ((!driver || !*driver) && (!display || !*display) && (!wayland || !*wayland)) {
-    error = "no display: DISPLAY is not set (start the program inside a graphical session)";
-    return nullptr;
-  }
-  // The window surface is filled by the program itself; an accelerated one
-  // would start a whole OpenGL stack for nothing.
-  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-  if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
-    error = std::string("cannot open the display (DISPLAY=") + (display ? display : "") + "): " + SDL_GetError();
-    return nullptr;
-  }
-  std::unique_ptr<SdlMachine> m(new SdlMachine(LocalMicrosSinceMidnight()));
-  Impl& d = *m->impl_;
-
-  int scale = 1;
-  SDL_DisplayMode mode;
-  if (SDL_GetDesktopDisplayMode(0, &mode) == 0) {
-    const int fit = std::max(1, std::min(mode.w / 640, (mode.h - 64) / 480));
-    scale = mode.w >= 3840 ? std::min(fit, 3) : std::min(fit, 2);
-    if (mode.refresh_rate > 0) d.refresh = std::chrono::microseconds(1'000'000 / mode.refresh_rate);
-  }
-  d.window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 640 * scale,
-                              480 * scale, SDL_WINDOW_RESIZABLE);
-  // Without a renderer named in SDL_RENDER_DRIVER the picture goes straight
-  // to the window surface, sending only what changed.
-  const char* renderer = std::getenv("SDL_RENDER_DRIVER");
-  if (d.window && renderer && *renderer) d.renderer = SDL_CreateRenderer(d.window, -1, 0);
-  if (!d.window || (renderer && *renderer && !d.renderer)) {
-    error = std::string("cannot open a window: ") + SDL_GetError();
-    return nullptr;
-  }
-  SDL_ShowCursor(SDL_DISABLE);
-  SDL_StartTextInput();
-
-  if (const char* log = std::getenv("VESKA_BENCH_LOG"); log && *log) d.benchLog = std::fopen(log, "w");
-  m->ModeChanged();
-  return m;
-}
-
-SdlMachine::~SdlMachine() {
-  Impl& d = *impl_;
-  if (d.benchLog) {
-    const auto us = std::chrono::duration_cast<std::chrono::microseconds>(SteadyClock::now() - d.start).count();
-    std::fprintf(d.benchLog, "key-polls %llu %lld\n", static_cast<unsigned long long>(d.keyPolls),
-                 static_cast<long long>(us));
-    std::fclose(d.benchLog);
-  }
-  if (d.audio) SDL_CloseAudioDevice(d.audio);
-  if (d.texture) SDL_DestroyTexture(d.texture);
-  if (d.renderer) SDL_DestroyRenderer(d.renderer);
-  if (d.window) SDL_DestroyWindow(d.window);
-  SDL_Quit();
-}
-
-void SdlMachine::ModeChanged() {
-  Impl& d = *impl_;
-  const bool wide = Mode() == VideoMode::Graphics360x480x256;
-  const int w = wide ? Vga256::kWidth : Vga16::kWidth;
-  const int h = wide ? Vga256::kHeight : Vga16::kHeight;
-  if (w != d.textureW || h != d.textureH) {
-    if (d.renderer) {
-      if (d.texture) SDL_DestroyTexture(d.texture);
-      SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, wide ? "linear" : "nearest");
-      d.texture = SDL_CreateTexture(d.renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, w, h);
-    }
-    d.textureW = w;
-    d.textureH = h;
-    d.frame.assign(static_cast<size_t>(w * h), 0xFF000000u);
-    d.next.assign(static_cast<size_t>(w * h), 0xFF000000u);
-    d.columnOf.clear();  // worked out again for the new width
-  }
-  d.surfaceStale = true;
-  d.shownGeneration = ~0ull;  // show the new mode at the next chance
-}
-
-namespace {
-
-// Where the picture goes in a window of w x h: 640x480 by a whole-number
-// scale, 360x480 stretched to 4:3; centred.
+// Where the picture goes in a window of w x h, centred: 640x480 by the
+// largest whole-number scale that fits, 360x480 stretched to 4:3. A window
+// smaller than 640x480 (a small screen, or a window manager that ignores
+// the minimum size) shows it scaled down to fit, at 4:3. Always inside the
+// window; empty when the window has no area.
 SDL_Rect Placement(bool wide, int w, int h) {
   SDL_Rect r{};
-  if (wide) {
-    r.h = std::min(h, w * 3 / 4);
-    r.w = r.h * 4 / 3;
-  } else {
-    const int scale = std::max(1, std::min(w / 640, h / 480));
+  if (w <= 0 || h <= 0) return r;
+  const int scale = std::min(w / 640, h / 480);
+  if (!wide && scale >= 1) {
     r.w = 640 * scale;
     r.h = 480 * scale;
+  } else {
+    r.h = std::min(h, w * 3 / 4);
+    r.w = r.h * 4 / 3;
   }
   r.x = (w - r.w) / 2;
   r.y = (h - r.h) / 2;
   return r;
+}
+
+// Window pixel k of a picture n pixels wide shown `out` wide shows picture
+// pixel k * n / out (nearest pixel). Picture pixel i is then shown by the
+// window pixels Edge(i) to Edge(i + 1) - 1.
+int Edge(int i, int n, int out) { return static_cast<int>((static_cast<int64_t>(i) * out + n - 1) / n); }
+
+// Runs `f` with the process's standard error sent nowhere: the sound
+// libraries print pages of diagnostics on a machine without a sound card,
+// which is normal and worth one short line at most.
+template <typename F>
+void Quietly(F f) {
+  std::fflush(stderr);
+  const int saved = dup(2);
+  const int nowhere = open("/dev/null", O_WRONLY | O_CLOEXEC);
+  if (saved >= 0 && nowhere >= 0) dup2(nowhere, 2);
+  f();
+  std::fflush(stderr);
+  if (saved >= 0) {
+    dup2(saved, 2);
+    close(saved);
+  }
+  if (nowhere >= 0) close(nowhere);
+}
+
+bool Set(const char* variable) {
+  const char* v = std::getenv(variable);
+  return v && *v;
 }
 
 std::string KeyFor(const SDL_Keysym& k) {
@@ -208,36 +123,208 @@ std::string KeyFor(const SDL_Keysym& k) {
 
 }  // namespace
 
-void SdlMachine::Pump() {
+// What the process-exit hook needs: the machine while it lives. Handed to
+// on_exit and never freed, since the hook runs after the machine is gone
+// when the program ends normally.
+struct SdlMachine::ExitGuard {
+  SdlMachine* machine = nullptr;
+};
+
+struct SdlMachine::Impl {
+  std::string name;  // the program's, for its messages
+  ExitGuard* exitGuard = nullptr;
+  sigset_t hangUp{};  // SIGHUP, blocked and taken at every poll
+
+  SDL_Window* window = nullptr;
+  SDL_Renderer* renderer = nullptr;
+  SDL_Texture* texture = nullptr;
+  int textureW = 0, textureH = 0;
+  SDL_AudioDeviceID audio = 0;
+  bool audioTried = false;
+  int audioRate = 44100;
+  std::vector<uint32_t> frame, next;  // shown and next picture, in window colours
+  SDL_Rect dest{0, 0, 640, 480};      // where the picture is, in window coordinates
+  SDL_Surface* surface = nullptr;     // the window surface, when no renderer is used
+  std::vector<int> columnOf;          // screen column of each window column
+  bool surfaceStale = true;
+  uint32_t shownBorder = 0;
+
+  SteadyClock::time_point start = SteadyClock::now();
+  SteadyClock::time_point lastPoll{};
+  SteadyClock::time_point lastPresent{};
+  std::chrono::microseconds refresh{16667};
+
+  uint64_t shownGeneration = ~0ull;
+  int shownX = -1, shownY = -1, shownVisibility = 1;
+  VideoMode shownMode = VideoMode::Text80x25;
+  bool inputSeen = false;
+  bool pointerKnown = false;  // the system pointer's place has reached the driver
+  bool presentPending = false;  // a changed picture waits for the next refresh
+  int quietPasses = 0;
+
+  BenchLog bench;
+};
+
+SdlMachine::SdlMachine(int64_t startMicros) : Machine(startMicros), impl_(std::make_unique<Impl>()) {}
+
+std::unique_ptr<SdlMachine> SdlMachine::Create(const std::string& name, const std::string& title, std::string& error) {
+  const bool driverNamed = Set("SDL_VIDEODRIVER");
+  const char* display = std::getenv("DISPLAY");
+  if (!driverNamed && !Set("DISPLAY") && !Set("WAYLAND_DISPLAY")) {
+    error = "no display: DISPLAY is not set (start the program inside a graphical session)";
+    return nullptr;
+  }
+  // A message to a closed pipe fails instead of ending the program, and a
+  // hang-up (the terminal closed) is taken as a request to end, as SIGINT
+  // and SIGTERM are; it is blocked before SDL starts any thread, so that
+  // none of them receives it.
+  std::signal(SIGPIPE, SIG_IGN);
+  sigset_t hangUp;
+  sigemptyset(&hangUp);
+  sigaddset(&hangUp, SIGHUP);
+  pthread_sigmask(SIG_BLOCK, &hangUp, nullptr);
+
+  // The window surface is filled by the program itself; an accelerated one
+  // would start a whole OpenGL stack for nothing.
+  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  const std::string where = std::string(" (DISPLAY=") + (display ? display : "") + ")";
+  // The display libraries it tries print their own complaints (a missing
+  // XDG_RUNTIME_DIR, say); the one line below says what matters.
+  int initialised = -1;
+  Quietly([&initialised] { initialised = SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS); });
+  if (initialised != 0) {
+    error = "cannot open the display" + where + ": " + SDL_GetError();
+    return nullptr;
+  }
+  // With no display to talk to, SDL falls back to drivers that show
+  // nothing; those are only for when someone names them on purpose.
+  const char* driver = SDL_GetCurrentVideoDriver();
+  if (!driverNamed && driver && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0 ||
+                                 std::strcmp(driver, "evdev") == 0)) {
+    SDL_Quit();
+    error = "cannot open the display" + where + ": no X server or Wayland compositor answers";
+    return nullptr;
+  }
+  std::unique_ptr<SdlMachine> m(new SdlMachine(LocalMicrosSinceMidnight()));
+  Impl& d = *m->impl_;
+  d.name = name;
+  d.hangUp = hangUp;
+
+  int scale = 1;
+  SDL_DisplayMode mode;
+  if (SDL_GetDesktopDisplayMode(0, &mode) == 0) {
+    const int fit = std::max(1, std::min(mode.w / 640, (mode.h - 64) / 480));
+    scale = mode.w >= 3840 ? std::min(fit, 3) : std::min(fit, 2);
+    if (mode.refresh_rate > 0) d.refresh = std::chrono::microseconds(1'000'000 / mode.refresh_rate);
+  }
+  d.window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 640 * scale,
+                              480 * scale, SDL_WINDOW_RESIZABLE);
+  // Without a renderer named in SDL_RENDER_DRIVER the picture goes straight
+  // to the window surface, sending only what changed.
+  const bool rendererNamed = Set("SDL_RENDER_DRIVER");
+  if (d.window && rendererNamed) d.renderer = SDL_CreateRenderer(d.window, -1, 0);
+  if (!d.window || (rendererNamed && !d.renderer)) {
+    error = std::string("cannot open a window: ") + SDL_GetError();
+    return nullptr;
+  }
+  SDL_SetWindowMinimumSize(d.window, 640, 480);
+  SDL_ShowCursor(SDL_DISABLE);
+  SDL_StartTextInput();
+
+  // Should the windowing library end the process from inside a call (the
+  // display connection lost, the window destroyed by another client), the
+  // program's last words still run.
+  d.exitGuard = new ExitGuard{m.get()};
+  on_exit(&SdlMachine::AtProcessExit, d.exitGuard);
+
+  d.bench.Open();
+  m->ModeChanged();
+  // A freshly reset mouse driver has its pointer in the middle of the
+  // screen; the system pointer's place takes over when it enters or moves.
+  m->Mouse().MoveTo(320, 240);
+  return m;
+}
+
+void SdlMachine::AtProcessExit(int, void* guard) {
+  SdlMachine* m = static_cast<ExitGuard*>(guard)->machine;
+  if (m) m->RunAbruptEnd();
+}
+
+SdlMachine::~SdlMachine() {
   Impl& d = *impl_;
-  const auto now = SteadyClock::now();
-  GetClock().SetElapsed(std::chrono::duration_cast<std::chrono::microseconds>(now - d.start).count());
-  if (now - d.lastPoll < std::chrono::milliseconds(2)) return;
-  d.lastPoll = now;
+  if (d.exitGuard) d.exitGuard->machine = nullptr;
+  d.bench.Close(SteadyClock::now() - d.start);
+  if (d.audio) SDL_CloseAudioDevice(d.audio);
+  if (d.texture) SDL_DestroyTexture(d.texture);
+  if (d.renderer) SDL_DestroyRenderer(d.renderer);
+  if (d.window) SDL_DestroyWindow(d.window);
+  SDL_Quit();
+}
+
+void SdlMachine::ModeChanged() {
+  Impl& d = *impl_;
+  const bool wide = Mode() == VideoMode::Graphics360x480x256;
+  const int w = wide ? Vga256::kWidth : Vga16::kWidth;
+  const int h = wide ? Vga256::kHeight : Vga16::kHeight;
+  if (w != d.textureW || h != d.textureH) {
+    if (d.renderer) {
+      if (d.texture) SDL_DestroyTexture(d.texture);
+      SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, wide ? "linear" : "nearest");
+      d.texture = SDL_CreateTexture(d.renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, w, h);
+    }
+    d.textureW = w;
+    d.textureH = h;
+    d.frame.assign(static_cast<size_t>(w * h), 0xFF000000u);
+    d.next.assign(static_cast<size_t>(w * h), 0xFF000000u);
+    d.columnOf.clear();  // worked out again for the new width
+  }
+  d.surfaceStale = true;
+  d.shownGeneration = ~0ull;  // show the new mode at the next chance
+  PlacePicture();
+}
+
+void SdlMachine::PlacePicture() {
+  // Where the picture is in window coordinates, for the mouse: known from
+  // the start, before anything is shown. Renderer output may be in pixels
+  // of another size than window coordinates (high-density screens).
+  Impl& d = *impl_;
+  int ww = 0, wh = 0;
+  SDL_GetWindowSize(d.window, &ww, &wh);
+  d.dest = Placement(Mode() == VideoMode::Graphics360x480x256, ww, wh);
+}
+
+void SdlMachine::PollEvents() {
+  Impl& d = *impl_;
+  const timespec now{};
+  if (sigtimedwait(&d.hangUp, nullptr, &now) == SIGHUP) RequestQuit();
 
   const bool wide = Mode() == VideoMode::Graphics360x480x256;
+  const int sw = wide ? Vga256::kWidth : Vga16::kWidth;
+  const int sh = wide ? Vga256::kHeight : Vga16::kHeight;
+  auto pointTo = [&](int wx, int wy) {
+    if (d.dest.w > 0 && d.dest.h > 0) Mouse().MoveTo((wx - d.dest.x) * sw / d.dest.w, (wy - d.dest.y) * sh / d.dest.h);
+  };
   SDL_Event e;
   while (SDL_PollEvent(&e)) {
     switch (e.type) {
       case SDL_QUIT: RequestQuit(); break;
       case SDL_MOUSEMOTION:
+        pointTo(e.motion.x, e.motion.y);
+        d.pointerKnown = true;
+        d.inputSeen = true;
+        d.bench.Input(e.common.timestamp);
+        break;
       case SDL_MOUSEBUTTONDOWN:
       case SDL_MOUSEBUTTONUP: {
-        const int wx = e.type == SDL_MOUSEMOTION ? e.motion.x : e.button.x;
-        const int wy = e.type == SDL_MOUSEMOTION ? e.motion.y : e.button.y;
-        const int sw = wide ? Vga256::kWidth : Vga16::kWidth;
-        const int sh = wide ? Vga256::kHeight : Vga16::kHeight;
-        Mouse().MoveTo(d.dest.w > 0 ? (wx - d.dest.x) * sw / d.dest.w : 0,
-                       d.dest.h > 0 ? (wy - d.dest.y) * sh / d.dest.h : 0);
-        if (e.type != SDL_MOUSEMOTION) {
-          const int b = e.button.button == SDL_BUTTON_LEFT    ? kLeft
-                        : e.button.button == SDL_BUTTON_RIGHT ? kRight
-                        : e.button.button == SDL_BUTTON_MIDDLE ? kMiddle
-                                                               : -1;
-          Mouse().SetButton(b, e.type == SDL_MOUSEBUTTONDOWN);
-        }
+        pointTo(e.button.x, e.button.y);
+        d.pointerKnown = true;
+        const int b = e.button.button == SDL_BUTTON_LEFT     ? kLeft
+                      : e.button.button == SDL_BUTTON_RIGHT  ? kRight
+                      : e.button.button == SDL_BUTTON_MIDDLE ? kMiddle
+                                                             : -1;
+        Mouse().SetButton(b, e.type == SDL_MOUSEBUTTONDOWN);
         d.inputSeen = true;
-        if (d.benchLog) d.unshownInput.push_back(e.common.timestamp);
+        d.bench.Input(e.common.timestamp);
         break;
       }
       case SDL_KEYDOWN:
@@ -256,12 +343,43 @@ void SdlMachine::Pump() {
       case SDL_WINDOWEVENT:
         d.shownGeneration = ~0ull;  // exposed or resized: show again
         d.surfaceStale = true;
+        PlacePicture();
+        if (!d.pointerKnown) {
+          // Until the pointer first moves, the driver starts from where the
+          // system pointer is, when that is over the window.
+          int gx = 0, gy = 0, wx = 0, wy = 0, ww = 0, wh = 0;
+          SDL_GetGlobalMouseState(&gx, &gy);
+          SDL_GetWindowPosition(d.window, &wx, &wy);
+          SDL_GetWindowSize(d.window, &ww, &wh);
+          if (gx >= wx && gy >= wy && gx < wx + ww && gy < wy + wh) {
+            pointTo(gx - wx, gy - wy);
+            d.pointerKnown = true;
+          }
+        }
         break;
       default: break;
     }
   }
+}
 
+void SdlMachine::Pump() {
+  Impl& d = *impl_;
+  const auto now = SteadyClock::now();
+  GetClock().SetElapsed(std::chrono::duration_cast<std::chrono::microseconds>(now - d.start).count());
+  // Events are taken at most every 2 ms (a program that never idles would
+  // spend its time asking); the picture is checked at every pump, so that
+  // it is shown at the display's refresh.
+  if (now - d.lastPoll >= std::chrono::milliseconds(2)) {
+    d.lastPoll = now;
+    PollEvents();
+  }
+  PresentIfDue(now);
+}
+
+void SdlMachine::PresentIfDue(SteadyClock::time_point now) {
   // Show the picture when it changed, at most once per display refresh.
+  Impl& d = *impl_;
+  const bool wide = Mode() == VideoMode::Graphics360x480x256;
   const MouseStatus pointer = Mouse().Peek();
   const uint64_t generation = wide ? Screen256().Generation() : Screen16().Generation();
   const bool changed = generation != d.shownGeneration || Mode() != d.shownMode ||
@@ -282,17 +400,7 @@ void SdlMachine::Pump() {
   } else {
     PresentToSurface(wide, border);
   }
-  if (d.benchLog) {
-    if (!d.presentedOnce) {
-      const auto mono = std::chrono::duration_cast<std::chrono::microseconds>(SteadyClock::now().time_since_epoch());
-      std::fprintf(d.benchLog, "first-present %lld\n", static_cast<long long>(mono.count()));
-    }
-    const Uint32 shown = SDL_GetTicks();
-    for (Uint32 t : d.unshownInput) std::fprintf(d.benchLog, "latency-ms %u\n", shown - t);
-    d.unshownInput.clear();
-    std::fflush(d.benchLog);
-  }
-  d.presentedOnce = true;
+  d.bench.Presented();
 }
 
 uint32_t SdlMachine::Compose(const MouseStatus& pointer) {
@@ -332,17 +440,17 @@ void SdlMachine::PresentWithRenderer(bool wide, uint32_t border) {
   SDL_UpdateTexture(d.texture, nullptr, d.frame.data(), d.textureW * 4);
   int w = 0, h = 0;
   SDL_GetRendererOutputSize(d.renderer, &w, &h);
-  int ww = 0, wh = 0;
-  SDL_GetWindowSize(d.window, &ww, &wh);
   const SDL_Rect out = Placement(wide, w, h);
-  // Mouse coordinates are in window units, which may differ from pixels.
-  d.dest = SDL_Rect{out.x * ww / std::max(w, 1), out.y * wh / std::max(h, 1), out.w * ww / std::max(w, 1),
-                    out.h * wh / std::max(h, 1)};
   SDL_SetRenderDrawColor(d.renderer, static_cast<uint8_t>(border >> 16), static_cast<uint8_t>(border >> 8),
                          static_cast<uint8_t>(border), 255);
   SDL_RenderClear(d.renderer);
-  SDL_RenderCopy(d.renderer, d.texture, nullptr, &out);
+  if (out.w > 0) SDL_RenderCopy(d.renderer, d.texture, nullptr, &out);
   SDL_RenderPresent(d.renderer);
+  // Mouse coordinates are in window units, which may differ from pixels.
+  int ww = 0, wh = 0;
+  SDL_GetWindowSize(d.window, &ww, &wh);
+  d.dest = SDL_Rect{out.x * ww / std::max(w, 1), out.y * wh / std::max(h, 1), out.w * ww / std::max(w, 1),
+                    out.h * wh / std::max(h, 1)};
 }
 
 void SdlMachine::PresentToSurface(bool wide, uint32_t border) {
@@ -354,11 +462,12 @@ void SdlMachine::PresentToSurface(bool wide, uint32_t border) {
   const int sw = d.textureW, sh = d.textureH;
   const SDL_Rect out = Placement(wide, surface->w, surface->h);
   const bool full = d.surfaceStale || surface != d.surface || out.w != d.dest.w || out.h != d.dest.h ||
-                    border != d.shownBorder;
+                    out.x != d.dest.x || out.y != d.dest.y || border != d.shownBorder;
   d.surface = surface;
   d.dest = out;
   d.shownBorder = border;
   d.surfaceStale = false;
+  if (out.w <= 0 || out.h <= 0) return;  // no room to show anything
 
   int x0 = 0, y0 = 0, x1 = sw - 1, y1 = sh - 1;
   if (!full) {
@@ -382,9 +491,10 @@ void SdlMachine::PresentToSurface(bool wide, uint32_t border) {
               &d.frame[static_cast<size_t>(y * sw + x0)]);
   }
 
-  // The screen rectangle x0..x1, y0..y1 in window pixels (nearest pixel).
-  const int dx0 = out.x + x0 * out.w / sw, dx1 = out.x + (x1 + 1) * out.w / sw;
-  const int dy0 = out.y + y0 * out.h / sh, dy1 = out.y + (y1 + 1) * out.h / sh;
+  // The window pixels that show the screen rectangle x0..x1, y0..y1: every
+  // one of them, so that no window column keeps an older picture.
+  const int dx0 = out.x + Edge(x0, sw, out.w), dx1 = out.x + Edge(x1 + 1, sw, out.w);
+  const int dy0 = out.y + Edge(y0, sh, out.h), dy1 = out.y + Edge(y1 + 1, sh, out.h);
   if (SDL_MUSTLOCK(surface)) SDL_LockSurface(surface);
   const SDL_PixelFormat* f = surface->format;
   auto map = [f](uint32_t argb) {
@@ -405,11 +515,7 @@ void SdlMachine::PresentToSurface(bool wide, uint32_t border) {
     for (int wx = dx0; wx < dx1; ++wx) {
       const uint32_t c = src[d.columnOf[static_cast<size_t>(wx - out.x)]];
       const uint32_t v = direct ? (c & 0xFFFFFFu) | (f->Amask & 0xFF000000u) : map(c);
-      if (f->BytesPerPixel == 4) {
-        std::memcpy(row + wx * 4, &v, 4);
-      } else {
-        std::memcpy(row + wx * f->BytesPerPixel, &v, f->BytesPerPixel);
-      }
+      std::memcpy(row + wx * f->BytesPerPixel, &v, f->BytesPerPixel);
     }
   }
   if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
@@ -453,7 +559,7 @@ void SdlMachine::IdleWait(bool inputWaiting) {
   Pump();
 }
 
-void SdlMachine::KeyPolled() { ++impl_->keyPolls; }
+void SdlMachine::KeyPolled() { impl_->bench.KeyPolled(); }
 
 void SdlMachine::PlayTone(int frequencyHz, double ticks) {
   Impl& d = *impl_;
@@ -461,7 +567,8 @@ void SdlMachine::PlayTone(int frequencyHz, double ticks) {
     // The sound device is opened at the first tone, so that start-up does
     // not wait for it; without one the program goes on silently.
     d.audioTried = true;
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) {
+    Quietly([&d] {
+      if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return;
       SDL_AudioSpec want{}, have{};
       want.freq = 44100;
       want.format = AUDIO_S16SYS;
@@ -472,8 +579,8 @@ void SdlMachine::PlayTone(int frequencyHz, double ticks) {
         d.audioRate = have.freq;
         SDL_PauseAudioDevice(d.audio, 0);
       }
-    }
-    if (d.audio == 0) SDL_Log("no sound: %s", SDL_GetError());
+    });
+    if (d.audio == 0) Report(d.name + ": no sound device; going on without sound");
   }
   if (d.audio == 0 || frequencyHz <= 0 || ticks <= 0) return;
   const double seconds = ticks * Clock::kTickDenominator / Clock::kTickNumerator;

@@ -1,6 +1,7 @@
 #pragma once
 // The real machine: one SDL2 window, the mouse, the keyboard, the wall
 // clock and the speaker through SDL audio.
+#include <chrono>
 #include <memory>
 #include <string>
 
@@ -10,9 +11,10 @@ namespace platform {
 
 class SdlMachine : public Machine {
  public:
-  // Opens the window titled `title`. Returns nothing and sets `error` (one
-  // line for the user) when there is no display.
-  static std::unique_ptr<SdlMachine> Create(const std::string& title, std::string& error);
+  // Opens the window titled `title` for the program `name` (its messages
+  // start with it). Returns nothing and sets `error` (one line for the
+  // user) when no display can be opened.
+  static std::unique_ptr<SdlMachine> Create(const std::string& name, const std::string& title, std::string& error);
   ~SdlMachine() override;
 
  protected:
@@ -24,7 +26,12 @@ class SdlMachine : public Machine {
 
  private:
   struct Impl;
+  struct ExitGuard;
   explicit SdlMachine(int64_t startMicros);
+  static void AtProcessExit(int status, void* guard);
+  void PlacePicture();
+  void PollEvents();
+  void PresentIfDue(std::chrono::steady_clock::time_point now);
   uint32_t Compose(const MouseStatus& pointer);
   void PresentWithRenderer(bool wide, uint32_t border);
   void PresentToSurface(bool wide, uint32_t border);

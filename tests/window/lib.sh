@@ -8,12 +8,12 @@ xvfb=$!
 export DISPLAY=$display SDL_AUDIODRIVER=dummy
 for _ in $(seq 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
 
-# find_window TITLE: sets win to the id of the program's window, and X, Y
-# to its place on the screen.
+# find_window TITLE [PID]: sets win to the id of the program's window (of
+# process PID when given).
 find_window() {
   win=""
   for _ in $(seq 100); do
-    win=$(xdotool search --name "^$1\$" 2>/dev/null | head -n1 || true)
+    win=$(xdotool search --all ${2:+--pid "$2"} --name "^$1\$" 2>/dev/null | head -n1 || true)
     [ -n "$win" ] && break
     sleep 0.1
   done

@@ -16,6 +16,38 @@ sleep 1.5
 # 640x480 picture in an 800x480 window, and the background inside it.
 [ "$(pixel 20 240)" = '#393971' ] || { echo "border: $(pixel 20 240)"; exit 1; }
 [ "$(pixel 100 10)" = '#393971' ] || { echo "background: $(pixel 100 10)"; exit 1; }
+# Stretched by a factor that is not a whole number (1000x700, and the full
+# screen 1024x768): every window column shows the picture column it maps
+# to, now, in two pictures taken while the worm moves.
+check=$(dirname "$0")/stretch_check.py
+xdotool windowmove --sync "$win" 0 0 >/dev/null 2>&1 || true
+xdotool windowsize --sync "$win" 1000 700 >/dev/null 2>&1 || true
+sleep 1
+for shot in 1 2; do
+  import -window root -crop 1000x700+0+0 +repage "$work/shot$shot.png"
+  python3 "$check" "$work/shot$shot.png" || exit 1
+  sleep 0.3
+done
+# Full screen needs a window manager.
+if command -v openbox >/dev/null 2>&1; then
+  openbox >/dev/null 2>&1 &
+  wm=$!
+  sleep 0.5
+  xdotool key --window "$win" alt+Return
+  for _ in $(seq 30); do
+    [ "$(xdotool getwindowgeometry "$win" | grep -o '[0-9]*x[0-9]*$')" = 1024x768 ] && break
+    sleep 0.1
+  done
+  sleep 0.5
+  import -window root -crop 1024x768+0+0 +repage "$work/full.png"
+  python3 "$check" "$work/full.png" || exit 1
+  xdotool key --window "$win" alt+Return
+  sleep 0.5
+  kill $wm
+  wait $wm 2>/dev/null || true
+fi
+xdotool windowsize --sync "$win" 800 480 >/dev/null 2>&1 || true
+sleep 0.5
 xdotool key --window "$win" shift
 sleep 0.5
 kill -0 $demo || { echo "Shift alone ended it"; exit 1; }

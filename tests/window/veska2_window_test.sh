@@ -1,27 +1,52 @@
 #!/usr/bin/env bash
 # VESKA2 in a real window under Xvfb: the desktop and the window appear at
-# their places, a click opens a cell, closing the window writes the file.
+# their places, the pointer starts where the system pointer is, clicks of
+# every button, windows of any size, and every way the program can end
+# writes the settings file.
 set -euo pipefail
 bin=$1
 . "$(dirname "$0")/lib.sh"
 game=""
-trap 'kill $game $xvfb 2>/dev/null || true; rm -rf "$work"' EXIT
+wm=""
+trap 'kill $game $wm $xvfb 2>/dev/null || true; rm -rf "$work"' EXIT
 cd "$work"
-"$bin" 2>"$work/game.log" &
-game=$!
-find_window VESKA2 || { echo "no window"; cat "$work/game.log"; exit 1; }
-xdotool windowmove --sync "$win" 0 0 >/dev/null 2>&1 || true
-sleep 1
-[ -f VESKA.CFG ] && [ "$(stat -c %s VESKA.CFG)" = 0 ] || { echo "VESKA.CFG not created empty"; exit 1; }
 
+fail() { echo "$*"; cat "$work/game.log" 2>/dev/null || true; exit 1; }
 want() {
   local got; got=$(pixel "$1" "$2")
-  [ "$got" = "$3" ] || { echo "pixel $1,$2: $got, want $3"; exit 1; }
+  [ "$got" = "$3" ] || fail "pixel $1,$2: $got, want $3 ($4)"
 }
-want 10 10 '#008200'     # the desktop, colour 2
-want 380 122 '#000082'   # the title bar, colour 4
-want 252 210 '#C2C2C2'   # a covered cell's face, colour 9
-want 249 206 '#FFFFFF'   # its light bevel
+# start [COMMAND...]: the game in the background (through COMMAND), its
+# window found; stay: where it opened.
+start() {
+  rm -f VESKA.CFG
+  "$@" "$bin" 2>>"$work/game.log" &
+  game=$!
+  find_window VESKA2 $game || fail "no window"
+  for _ in $(seq 50); do [ -f VESKA.CFG ] && break; sleep 0.1; done
+  sleep 0.5
+}
+start_at_corner() {
+  start "$@"
+  xdotool windowmove --sync "$win" 0 0 >/dev/null 2>&1 || true
+  sleep 0.3
+}
+# ended STATUS WHAT: the game ended with STATUS and wrote the 71 bytes.
+ended() {
+  for _ in $(seq 50); do kill -0 $game 2>/dev/null || break; sleep 0.1; done
+  local status=0; wait $game || status=$?
+  [ "$status" = "$1" ] || fail "exit status $status after $2, want $1"
+  [ "$(stat -c %s VESKA.CFG)" = 71 ] || fail "VESKA.CFG not written after $2"
+}
+
+start
+[ "$(stat -c %s VESKA.CFG)" = 0 ] || fail "VESKA.CFG not created empty"
+want 10 10 '#008200' "the desktop, colour 2"
+want 380 122 '#000082' "the title bar, colour 4"
+want 252 210 '#C2C2C2' "a covered cell's face, colour 9"
+want 249 206 '#FFFFFF' "its light bevel"
+xdotool windowmove --sync "$win" 0 0 >/dev/null 2>&1 || true
+sleep 0.3
 
 # A middle click and a turn of the wheel first: they must not stop the
 # left button from working. Then a click on the top-left cell opens it: its
@@ -32,31 +57,109 @@ xdotool mousemove --window "$win" 256 212 click 1
 sleep 0.5
 xdotool mousemove --window "$win" 600 400
 sleep 0.5
-got=$(pixel 250 206)
-[ "$got" != '#FFFFFF' ] || { echo "the cell did not open"; exit 1; }
+[ "$(pixel 250 206)" != '#FFFFFF' ] || fail "the cell did not open"
 # The pointer is drawn where xdotool put it: its black tip.
 xdotool mousemove --window "$win" 100 100
 sleep 0.5
-want 100 100 '#000000'
-want 101 102 '#FFFFFF'
+want 100 100 '#000000' "the pointer after a move"
+want 101 102 '#FFFFFF' "the pointer after a move"
+
+# Windows smaller than the picture (no window manager enforces the minimum
+# size here) show it scaled down; back at 640x480 it is whole again.
+for size in "600 479" "500 380" "1 1" "1000 700" "640 480"; do
+  xdotool windowsize --sync "$win" $size >/dev/null 2>&1 || true
+  sleep 0.3
+  kill -0 $game 2>/dev/null || fail "ended at window size $size"
+done
+sleep 0.3
+want 380 122 '#000082' "the title bar after the resizes"
 
 # The operating system's request to end (here SIGTERM; closing the window
 # arrives the same way) saves the settings file like the close button.
+xdotool mousemove --window "$win" 100 100
 kill -TERM $game
-for _ in $(seq 50); do kill -0 $game 2>/dev/null || break; sleep 0.1; done
-status=0; wait $game || status=$?
-[ "$status" = 0 ] || { echo "exit status $status"; cat "$work/game.log"; exit 1; }
-[ "$(stat -c %s VESKA.CFG)" = 71 ] || { echo "VESKA.CFG not written"; exit 1; }
-# Ctrl+C in the terminal does the same.
-rm -f VESKA.CFG
+ended 0 SIGTERM
+
+# The pointer starts in the middle of the screen when the system pointer is
+# not over the window (it is at 100,100 of the screen, the window opens in
+# the middle of it)...
 # A background job of a script starts with SIGINT ignored; a terminal's
 # Ctrl+C reaches a program that has it at its default.
-env --default-signal=INT "$bin" 2>>"$work/game.log" &
-game=$!
-for _ in $(seq 100); do [ -f VESKA.CFG ] && break; sleep 0.05; done
-sleep 0.5
+start env --default-signal=INT
+want 320 240 '#000000' "the pointer's tip in the middle of the screen"
+want 321 242 '#FFFFFF' "the pointer in the middle of the screen"
 kill -INT $game
-status=0; wait $game || status=$?
-[ "$status" = 0 ] || { echo "exit status $status after SIGINT"; cat "$work/game.log"; exit 1; }
-[ "$(stat -c %s VESKA.CFG)" = 71 ] || { echo "VESKA.CFG not written after SIGINT"; exit 1; }
+ended 0 SIGINT
+
+# ... and where the system pointer is when it is over the window: put at
+# 202,154 of the screen over a first window in the corner, it is at 10,10
+# of the second, which opens in the middle. Then the terminal closes.
+start_at_corner
+helper=$game
+xdotool mousemove --window "$win" 202 154
+start
+want 10 10 '#000000' "the pointer's tip where the system pointer is"
+want 11 12 '#FFFFFF' "the pointer where the system pointer is"
+kill -HUP $game
+ended 0 SIGHUP
+kill -TERM $helper
+wait $helper || true
+
+# Standard error a closed pipe: the first message (no sound device, at the
+# first beep: a key the settings field refuses) is lost, not fatal.
+rm -f VESKA.CFG
+(SDL_AUDIODRIVER=none-such "$bin" 2>&1 | true) &
+for _ in $(seq 50); do game=$(pgrep -n -f "^$bin\$" || true); [ -n "$game" ] && break; sleep 0.1; done
+find_window VESKA2 || fail "no window"
+xdotool windowmove --sync "$win" 0 0 >/dev/null 2>&1 || true
+sleep 0.5
+xdotool mousemove --window "$win" 300 145 click 1
+sleep 0.5
+xdotool mousemove --window "$win" 280 300 click 1
+sleep 0.3
+xdotool type --window "$win" x
+sleep 0.5
+kill -0 $game 2>/dev/null || fail "a message to a closed pipe ended the game"
+kill -TERM $game
+for _ in $(seq 50); do kill -0 $game 2>/dev/null || break; sleep 0.1; done
+[ "$(stat -c %s VESKA.CFG)" = 71 ] || fail "VESKA.CFG not written with stderr a closed pipe"
+
+# With a window manager: the same sizes, refused below 640x480 or not, and
+# the window manager's close.
+if command -v openbox >/dev/null 2>&1; then
+  openbox >/dev/null 2>&1 &
+  wm=$!
+  sleep 0.5
+  start_at_corner
+  for size in "600 479" "500 380" "1000 700" "640 480"; do
+    # No --sync: the window manager may keep the minimum size instead.
+    xdotool windowsize "$win" $size >/dev/null 2>&1 || true
+    sleep 0.3
+    kill -0 $game 2>/dev/null || fail "ended at window size $size under openbox"
+  done
+  xdotool key --window "$win" alt+Return
+  sleep 0.5
+  xdotool key --window "$win" alt+Return
+  sleep 0.5
+  # The window manager's close (Alt+F4 in openbox) asks the game to end.
+  xdotool key --window "$win" alt+F4 2>/dev/null || true  # the window is gone before the key is up
+  ended 0 "the window manager's close"
+  kill $wm 2>/dev/null || true
+  wait $wm 2>/dev/null || true
+  wm=""
+else
+  echo "openbox not installed: the window manager part skipped"
+fi
+
+# Another client destroys the window: the windowing library ends the
+# process, after the settings file is written.
+start_at_corner
+xdotool windowclose "$win" >/dev/null 2>&1
+ended 1 "the window was destroyed"
+
+# The display goes away under the running game: the X server ends.
+start_at_corner
+kill $xvfb
+wait $xvfb 2>/dev/null || true
+ended 1 "the X server ended"
 echo "window test passed"
