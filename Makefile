@@ -25,7 +25,7 @@ test: build
 sanitize: deps
 	cmake -S . -B $(SANBUILD) -DCMAKE_BUILD_TYPE=Debug -DVESKA_SANITIZE=ON $(WERROR) >/dev/null
 	cmake --build $(SANBUILD) -j $(JOBS)
-	ctest --test-dir $(SANBUILD) -j $(JOBS) --output-on-failure -LE window
+	ctest --test-dir $(SANBUILD) -j $(JOBS) --output-on-failure
 
 # The fuzzers (settings file, script runner), when clang is there: briefly in
 # check, long in fuzz.
