@@ -79,8 +79,10 @@ void Game::WaitNextTick() {
     }
     if (machine.QuitRequested()) {
       // The program is asked to end while a dialog is open: keep what the
-      // player has typed for a new record, then end as the close button does.
+      // player has typed for a new record or chosen in the settings, as
+      // closing the dialog would, then end as the close button does.
       if (dialog == OpenDialog::NewRecord) AcceptName();
+      if (dialog == OpenDialog::Settings && settingsChanged == 1) ApplySettings();
       SaveSettingsAndExit();
     }
     machine.Idle();

@@ -5,6 +5,7 @@
 // a failure prints the seed and the script that led to it.
 //
 // veska2-monkey [--seed N] [--events N] [--seconds S] [--runs N]
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -39,6 +40,22 @@ class Monkey {
     // A start time the replay command can name: whole hundredths.
     o.startMicros = static_cast<int64_t>(rng_() % 8'640'000ull) * 10'000;
     startMicros_ = o.startMicros;
+    // Half the runs start from a file of earlier records and odd settings.
+    if (Pick(2) == 0) {
+      std::vector<uint8_t> bytes;
+      auto put = [&bytes](int v) {
+        bytes.push_back(static_cast<uint8_t>(v & 0xFF));
+        bytes.push_back(static_cast<uint8_t>((v >> 8) & 0xFF));
+      };
+      for (int v : {Range(-2, 5), Range(0, 40), Range(0, 30), Range(-5, 900)}) put(v);
+      for (int i = 0; i < 3; ++i) {
+        put(Pick(4) == 0 ? Range(-5, 0) : Range(1, 999));
+        for (int k = 0; k < 19; ++k) bytes.push_back(static_cast<uint8_t>(Pick(3) == 0 ? ' ' : Range(33, 255)));
+      }
+      bytes.resize(static_cast<size_t>(Range(0, 80)), 0x20);
+      testing_support::WriteFile(dir + "/VESKA.CFG", bytes);
+      if (bytes.size() > veska::kFileSize) tail_.assign(bytes.begin() + veska::kFileSize, bytes.end());
+    }
     machine_ = std::make_unique<platform::HeadlessMachine>(o);
     game_ = std::make_unique<veska::Game>(*machine_);
     engine_ = std::make_unique<platform::ScriptEngine>(*machine_, out_, err_);
@@ -61,7 +78,20 @@ class Monkey {
       if (Pick(16) == 0 && !ProbeTheMouse(now)) return false;
       prev = std::move(now);
     }
-    // The end: close the window; the file must hold what the game said.
+    // The end: close the window, sometimes with a dialog open; the file
+    // must hold what the game said.
+    if (prev.Text("dialog") == "none" && prev.Value("dragging") == 0 && Pick(3) != 0) {
+      const int L = prev.Value("boardLeft"), T = prev.Value("boardTop");
+      const int x = Pick(2) == 0 ? L + 60 : L + 120;  // " Mudar " or " Record "
+      for (const std::string& line : {std::string("release left"), std::string("release right"), std::string("wait 5"),
+                                      "move " + std::to_string(x) + " " + std::to_string(T - 58),
+                                      std::string("wait 5"), std::string("press left"), std::string("release left"),
+                                      std::string("wait 200")}) {
+        if (!Do(line)) return false;
+      }
+      prev = Query();
+      if (prev.Text("dialog") == "none") return Fail("the menu did not open a dialog: " + prev.state);
+    }
     if (!Do("close") || !Do("wait 200")) return false;
     if (!engine_->Ended()) return Fail("close did not end the program");
     engine_->Finish(0);
@@ -147,6 +177,18 @@ class Monkey {
     }
     // Before the first release of a game every flag counts: this holds after
     // any new game, from the face, the menu or the settings.
+    if (prev) {
+      // A best time only goes down, and only by a win at levels 0 to 2, to
+      // the time of that win.
+      for (size_t i = 0; i < 3; ++i) {
+        const int before = std::stoi(prev->records[i]), after = std::stoi(s.records[i]);
+        if (after > before) return Fail("a best time went up: " + prev->records[i] + " -> " + s.records[i]);
+        if (after < before && (gameState != 3 || s.Value("level") != static_cast<int>(i) ||
+                               s.Value("elapsedSeconds") != after)) {
+          return Fail("a best time set without a win at its level: " + s.records[i] + "\n" + s.state);
+        }
+      }
+    }
     if (s.Value("minesPlaced") == 0) {
       if (s.Value("minesLeft") != s.Value("mineCount") - flags) return Fail("minesLeft before the first release: " + s.state);
       return true;
@@ -234,8 +276,45 @@ class Monkey {
         want.records.bestName[i][k] = static_cast<uint8_t>(std::stoi(hex.substr(2 * k, 2), nullptr, 16));
       }
     }
-    const auto bytes = testing_support::ReadFile(dir_ + "/VESKA.CFG");
-    if (bytes != veska::Encode(want)) return Fail("VESKA.CFG does not hold what the game said");
+    auto bytes = testing_support::ReadFile(dir_ + "/VESKA.CFG");
+    // What followed the 71 bytes is kept.
+    if (bytes.size() != veska::kFileSize + tail_.size() ||
+        !std::equal(tail_.begin(), tail_.end(), bytes.begin() + veska::kFileSize)) {
+      return Fail("the bytes after the 71 were not kept");
+    }
+    bytes.resize(veska::kFileSize);
+    // Closed during the name entry, the name typed so far is stored: only
+    // that level's name can differ from the last answer.
+    const bool naming = last.Text("dialog") == "newrecord";
+    // Closed in the settings dialog, what was chosen there is applied: a
+    // preset level's board, or for the custom level fields not asked here.
+    const bool choosing = last.Text("dialog") == "settings";
+    if (choosing) {
+      if (auto p = veska::PresetFor(want.settings.level)) {
+        want.settings.columns = p->columns;
+        want.settings.rows = p->rows;
+        want.settings.mineCount = p->mineCount;
+      } else {
+        const veska::Settings got = veska::Decode(bytes).settings;
+        want.settings.columns = got.columns;
+        want.settings.rows = got.rows;
+        want.settings.mineCount = got.mineCount;
+      }
+    }
+    const size_t namingLevel = static_cast<size_t>(last.Value("level"));
+    if (!naming && bytes != veska::Encode(want)) return Fail("VESKA.CFG does not hold what the game said");
+    // And what the next start reads from it is what the game had.
+    const veska::SavedState back = veska::Decode(bytes);
+    if (back.settings.level != want.settings.level || back.settings.columns != want.settings.columns ||
+        back.settings.rows != want.settings.rows || back.settings.mineCount != want.settings.mineCount) {
+      return Fail("the settings read back differ from the game's");
+    }
+    for (size_t i = 0; i < 3; ++i) {
+      if (back.records.bestTime[i] != want.records.bestTime[i]) return Fail("a best time read back differs");
+      if (!(naming && i == namingLevel) && back.records.bestName[i] != want.records.bestName[i]) {
+        return Fail("a name read back differs");
+      }
+    }
     return true;
   }
 
@@ -328,6 +407,7 @@ class Monkey {
   std::unique_ptr<platform::ScriptEngine> engine_;
   std::string script_;
   std::string why_;
+  std::vector<uint8_t> tail_;  // bytes after the 71 in the file the run started with
   long checks_ = 0;
 };
 

@@ -10,6 +10,7 @@
 #include <sstream>
 
 #include "game/play/game.h"
+#include "game/storage/settings.h"
 #include "platform/headless/script_engine.h"
 #include "tests/support/support.h"
 #include "tools/queries.h"
@@ -151,4 +152,19 @@ TEST(NothingLost, TwoCopiesInOneFolderKeepTheBetterRecord) {
   ASSERT_EQ(bytes.size(), 71u);
   EXPECT_LT(bytes[8], 20);
   EXPECT_EQ(std::string(bytes.begin() + 10, bytes.begin() + 15), "ALICE");
+}
+
+TEST(NothingLost, AskedToEndInTheSettingsDialogKeepsWhatWasChosen) {
+  TempDir dir;
+  const auto r = RunVeska("move 300 145\nwait 2\npress left\nrelease left\nwait 100\n" +
+                              testing_support::ClickAt(270, 244) + "wait 200\nclose\nwait 100\n",
+                          dir.path());
+  EXPECT_EQ(r.lines.back(), "exit 0");
+  const auto bytes = testing_support::ReadFile(dir.File("VESKA.CFG"));
+  ASSERT_EQ(bytes.size(), 71u);
+  const auto back = veska::Decode(bytes);
+  EXPECT_EQ(back.settings.level, 2) << "Dificil, as the dialog's own close would apply it";
+  EXPECT_EQ(bytes[2], 30) << "with its board";
+  EXPECT_EQ(bytes[4], 16);
+  EXPECT_EQ(bytes[6], 99);
 }
