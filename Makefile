@@ -4,20 +4,41 @@ SANBUILD  ?= build-sanitize
 JOBS      ?= $(shell nproc 2>/dev/null || echo 2)
 WERROR    := $(if $(CI),-DVESKA_WERROR=ON,)
 
-.PHONY: deps build play demo check test sanitize fuzz fuzz-brief monkey bench clean
+.PHONY: deps build configure play demo check test sanitize fuzz fuzz-brief monkey bench install deb clean
+PREFIX    ?= /usr/local
 
 deps:
 	@scripts/install-deps
 
-build: deps
-	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release $(WERROR) >/dev/null
+build: configure
 	cmake --build $(BUILD) -j $(JOBS)
 
-play: build
+configure: deps
+	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release $(WERROR) >/dev/null
+
+# play and demo build only the program they start.
+play: configure
+	cmake --build $(BUILD) -j $(JOBS) --target VESKA2
 	./$(BUILD)/VESKA2
 
-demo: build
+demo: configure
+	cmake --build $(BUILD) -j $(JOBS) --target TIRMOL
 	./$(BUILD)/TIRMOL
+
+# Installs both programs, their menu entries, icons, man pages and metainfo
+# under PREFIX (default /usr/local; DESTDIR is honoured).
+install: configure
+	cmake --build $(BUILD) -j $(JOBS) --target VESKA2 TIRMOL icons
+	cmake --install $(BUILD) --prefix $(PREFIX)
+
+# A Debian package of the same tree, in build-deb/.
+deb: deps
+	@scripts/install-deps dpkg-dev
+	cmake -S . -B build-deb -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF -DCMAKE_INSTALL_PREFIX=/usr \
+	  -DCMAKE_INSTALL_BINDIR=games >/dev/null
+	cmake --build build-deb -j $(JOBS)
+	cd build-deb && cpack -G DEB
+	@ls build-deb/*.deb
 
 test: build
 	ctest --test-dir $(BUILD) -j $(JOBS) --output-on-failure
@@ -25,7 +46,7 @@ test: build
 sanitize: deps
 	cmake -S . -B $(SANBUILD) -DCMAKE_BUILD_TYPE=Debug -DVESKA_SANITIZE=ON $(WERROR) >/dev/null
 	cmake --build $(SANBUILD) -j $(JOBS)
-	ctest --test-dir $(SANBUILD) -j $(JOBS) --output-on-failure
+	ctest --test-dir $(SANBUILD) -j $(JOBS) --output-on-failure -LE packaging
 
 # The fuzzers (settings file, script runner), when clang is there: briefly in
 # check, long in fuzz.
@@ -47,9 +68,9 @@ check: test sanitize fuzz-brief
 
 bench:
 	@scripts/install-deps libbenchmark-dev python3
-	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release $(WERROR) >/dev/null
+	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release -DVESKA_BENCHMARKS=ON $(WERROR) >/dev/null
 	cmake --build $(BUILD) -j $(JOBS)
 	python3 bench/run.py $(BUILD)
 
 clean:
-	rm -rf $(BUILD) $(SANBUILD) build-fuzz
+	rm -rf $(BUILD) $(SANBUILD) build-fuzz build-deb

@@ -54,7 +54,7 @@ class Program:
                                      stderr=subprocess.DEVNULL)
         self.window = None
         for _ in range(200):
-            r = subprocess.run(["xdotool", "search", "--name", f"^{title}$"], env=e, capture_output=True, text=True)
+            r = subprocess.run(["xdotool", "search", "--name", f"^{title}( |$)"], env=e, capture_output=True, text=True)
             if r.stdout.strip():
                 self.window = r.stdout.split()[0]
                 break

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <string>
 
+#include "demo/icon.h"
+
 namespace tirmol {
 
 void WormDemo::Run() {
@@ -19,6 +21,7 @@ void WormDemo::StartUp() {
   machine_.SeedRandom(machine_.TimeOfDay());
   machine_.RegisterPeriodic([this] { OnSecond(); }, 18);
   machine_.PeriodicOn();
+  machine_.SetIcon(kIconSize, kIconSize, WormIconArgb());
   svga_.SetMode(platform::Svga::kMode360x480);
   for (int k = 0; k < kOscillators; ++k) {
     const auto r1 = static_cast<float>(machine_.Random());

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "platform/clock.h"
 #include "platform/keyboard.h"
@@ -78,6 +79,11 @@ class Machine {
   virtual std::string FilePath(const std::string& name) const { return name; }
   // A message for the user (one line on stderr for the real machine).
   virtual void Report(const std::string& line);
+  // The program's icon for the window system, `width` x `height` pixels of
+  // 0xAARRGGBB, row by row. Changes nothing the program can observe.
+  virtual void SetIcon(int width, int height, const std::vector<uint32_t>& argb) {
+    (void)width, (void)height, (void)argb;
+  }
 
   // ---- Control
   // A polling loop calls this between its passes. The backend may block

@@ -1,4 +1,5 @@
 // Start-up and the only way out.
+#include "game/display/icon.h"
 #include "game/play/game.h"
 
 namespace veska {
@@ -12,6 +13,7 @@ void Game::StartUp() {
   if (!error.empty()) machine.Report("VESKA2: " + error);
   screen.EnterGraphicsMode();
   BuildPictures(screen, data, font, pictures);
+  machine.SetIcon(kIconSize, kIconSize, IconArgb(pictures.IconPictures[0], machine.Screen16()));
   TimerOff();
   timerRunning = 0;
   machine.RegisterPeriodic([this] { TimerTick(); }, 18);

@@ -5,11 +5,9 @@
 #include <cstring>
 #include <png.h>
 
-namespace platform {
+#include "platform/colour.h"
 
-namespace {
-uint8_t Expand(uint8_t v) { return static_cast<uint8_t>((v * 255 + 31) / 63); }
-}  // namespace
+namespace platform {
 
 std::vector<uint8_t> ScreenRgb(const Machine& machine, int& width, int& height) {
   std::vector<uint8_t> rgb;
@@ -20,7 +18,7 @@ std::vector<uint8_t> ScreenRgb(const Machine& machine, int& width, int& height) 
     rgb.reserve(static_cast<size_t>(width * height * 3));
     for (int i = 0; i < width * height; ++i) {
       const Rgb6& c = s.Palette(s.Pixels()[i]);
-      rgb.insert(rgb.end(), {Expand(c.r), Expand(c.g), Expand(c.b)});
+      rgb.insert(rgb.end(), {Expand6(c.r), Expand6(c.g), Expand6(c.b)});
     }
     return rgb;
   }
@@ -31,7 +29,7 @@ std::vector<uint8_t> ScreenRgb(const Machine& machine, int& width, int& height) 
   rgb.reserve(static_cast<size_t>(width * height * 3));
   for (int i = 0; i < width * height; ++i) {
     const Rgb6 c = graphics ? s.Palette(s.Pixels()[i]) : Rgb6{};
-    rgb.insert(rgb.end(), {Expand(c.r), Expand(c.g), Expand(c.b)});
+    rgb.insert(rgb.end(), {Expand6(c.r), Expand6(c.g), Expand6(c.b)});
   }
   return rgb;
 }

@@ -13,6 +13,7 @@
 #include <ctime>
 #include <vector>
 
+#include "platform/colour.h"
 #include "platform/cp437.h"
 #include "platform/sdl/bench_log.h"
 
@@ -38,11 +39,6 @@ constexpr std::array<const char*, 19> kArrow = {
     "X.....X     ", "X......X    ", "X.......X   ", "X........X  ", "X.........X ", "X......XXXXX",
     "X...X..X    ", "X..XX..X    ", "X.X  X..X   ", "XX   X..X   ", "X     X..X  ", "      X..X  ",
     "       XX   "};
-
-uint32_t Argb(const Rgb6& c) {
-  auto e = [](uint8_t v) { return static_cast<uint32_t>((v * 255 + 31) / 63); };
-  return 0xFF000000u | (e(c.r) << 16) | (e(c.g) << 8) | e(c.b);
-}
 
 // Where the picture goes in a window of w x h, centred: 640x480 by the
 // largest whole-number scale that fits, 360x480 stretched to 4:3. A window
@@ -259,6 +255,16 @@ SdlMachine::~SdlMachine() {
   if (d.renderer) SDL_DestroyRenderer(d.renderer);
   if (d.window) SDL_DestroyWindow(d.window);
   SDL_Quit();
+}
+
+void SdlMachine::SetIcon(int width, int height, const std::vector<uint32_t>& argb) {
+  if (width <= 0 || height <= 0 || argb.size() != static_cast<size_t>(width) * static_cast<size_t>(height)) return;
+  std::vector<uint32_t> pixels = argb;  // SDL wants a writable buffer
+  SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormatFrom(pixels.data(), width, height, 32, width * 4,
+                                                         SDL_PIXELFORMAT_ARGB8888);
+  if (!icon) return;
+  SDL_SetWindowIcon(impl_->window, icon);
+  SDL_FreeSurface(icon);
 }
 
 void SdlMachine::ModeChanged() {

@@ -4,6 +4,7 @@
 #include <chrono>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/machine.h"
 
@@ -16,6 +17,8 @@ class SdlMachine : public Machine {
   // user) when no display can be opened.
   static std::unique_ptr<SdlMachine> Create(const std::string& name, const std::string& title, std::string& error);
   ~SdlMachine() override;
+
+  void SetIcon(int width, int height, const std::vector<uint32_t>& argb) override;
 
  protected:
   void Pump() override;

@@ -13,7 +13,7 @@ for _ in $(seq 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
 find_window() {
   win=""
   for _ in $(seq 100); do
-    win=$(xdotool search --all ${2:+--pid "$2"} --name "^$1\$" 2>/dev/null | head -n1 || true)
+    win=$(xdotool search --all ${2:+--pid "$2"} --name "^$1( |\$)" 2>/dev/null | head -n1 || true)
     [ -n "$win" ] && break
     sleep 0.1
   done
