@@ -45,24 +45,53 @@ def start_xvfb():
 class Program:
     """A program in a window under the virtual display, with its bench log."""
 
-    def __init__(self, binary, env, title):
+    def __init__(self, binary, env, title, find_window=True):
         self.dir = tempfile.mkdtemp(prefix="veska-bench-")
         self.log = os.path.join(self.dir, "bench.log")
         e = dict(os.environ, **env, VESKA_BENCH_LOG=self.log)
+        self.env = e
+        self.title = title
         self.spawned = time.monotonic()
         self.proc = subprocess.Popen([binary], cwd=self.dir, env=e, stdout=subprocess.DEVNULL,
                                      stderr=subprocess.DEVNULL)
         self.window = None
+        if find_window:
+            self.find_window()
+
+    def find_window(self):
         for _ in range(200):
-            r = subprocess.run(["xdotool", "search", "--name", f"^{title}( |$)"], env=e, capture_output=True, text=True)
+            r = subprocess.run(["xdotool", "search", "--all", "--pid", str(self.proc.pid), "--name",
+                                f"^{self.title}( |$)"], env=self.env, capture_output=True, text=True)
             if r.stdout.strip():
                 self.window = r.stdout.split()[0]
-                break
+                return
             time.sleep(0.02)
-        self.env = e
 
     def xdotool(self, *args):
         subprocess.run(["xdotool", *args], env=self.env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+
+    def geometry(self):
+        """The window's size and the picture's scale and offset in it, as the
+        program places it: 640x480 by a whole number, centred."""
+        r = subprocess.run(["xdotool", "getwindowgeometry", "--shell", self.window], env=self.env,
+                           capture_output=True, text=True).stdout
+        g = dict(line.split("=", 1) for line in r.split() if "=" in line)
+        w, h = int(g["WIDTH"]), int(g["HEIGHT"])
+        scale = max(1, min(w // 640, h // 480))
+        return int(g["X"]), int(g["Y"]), w, h, scale, (w - 640 * scale) // 2, (h - 480 * scale) // 2
+
+    def to_window(self, x, y):
+        """Window coordinates of the game's screen pixel (x, y), at its centre."""
+        _, _, _, _, scale, ox, oy = self.geometry()
+        return str(ox + x * scale + scale // 2), str(oy + y * scale + scale // 2)
+
+    def shot(self, path):
+        """The game's 640x480 screen as it is shown, one pixel per screen pixel."""
+        x, y, _, _, scale, ox, oy = self.geometry()
+        raw = path + ".raw.png"
+        subprocess.run(["import", "-window", "root", "-crop", f"{640 * scale}x{480 * scale}+{x + ox}+{y + oy}",
+                        "+repage", raw], env=self.env, check=True)
+        subprocess.run(["convert", raw, "-sample", "640x480!", path], check=True)
 
     def lines(self, key):
         try:
@@ -81,6 +110,47 @@ class Program:
                 self.proc.wait()
 
 
+def differing_pixels(a, b, skip=None):
+    """Pixels that differ between two 640x480 PNGs, outside the box `skip`
+    (x0, y0, x1, y1) where the pointer may be."""
+    def rgb(path):
+        return subprocess.run(["convert", path, "-depth", "8", "rgb:-"], capture_output=True, check=True).stdout
+    pa, pb = rgb(a), rgb(b)
+    n = 0
+    for i in range(0, min(len(pa), len(pb)), 3):
+        x, y = (i // 3) % 640, (i // 3) // 640
+        if skip and skip[0] <= x <= skip[2] and skip[1] <= y <= skip[3]:
+            continue
+        n += pa[i:i + 3] != pb[i:i + 3]
+    return n + abs(len(pa) - len(pb)) // 3
+
+
+def first_present_png(raw, png):
+    """The picture of a program's first present, as its bench log wrote it
+    (a line "W H", then W*H pixels of 0xAARRGGBB), as a PNG."""
+    for _ in range(100):
+        if os.path.exists(raw) and os.path.getsize(raw) > 20:
+            break
+        time.sleep(0.01)
+    with open(raw, "rb") as f:
+        w, h = map(int, f.readline().split())
+        argb = f.read()
+    if len(argb) != w * h * 4:
+        return False
+    rgb = bytearray()
+    for i in range(0, len(argb), 4):
+        b, g, r = argb[i], argb[i + 1], argb[i + 2]  # little-endian 0xAARRGGBB
+        rgb += bytes((r, g, b))
+    subprocess.run(["convert", "-size", f"{w}x{h}", "-depth", "8", "rgb:-", png], input=bytes(rgb), check=True)
+    return True
+
+
+def headless_shot(path, time_of_day="12:00:00"):
+    subprocess.run([os.path.join(BUILD, "veska2-headless"), "--time", time_of_day],
+                   input=f"wait 10\nshot {path}\n", text=True, capture_output=True, check=True,
+                   cwd=tempfile.mkdtemp(prefix="veska-bench-"))
+
+
 def wait_for_first_present(p, limit=5.0):
     end = time.monotonic() + limit
     while time.monotonic() < end:
@@ -92,36 +162,71 @@ def wait_for_first_present(p, limit=5.0):
 
 
 def idle_cpu(binary, title, env, seconds=10.0, moving=False):
+    """CPU of a program over `seconds`: idle, or with the pointer moving over
+    the board after a click on a cell started the clock. The moving run
+    checks that the clock advanced (its counter changed on the screen)."""
     p = Program(binary, env, title)
     time.sleep(1.0)
+    clock_before = None
     if moving:
-        # Start the clock: a click on a cell of the board, then hover over it.
-        p.xdotool("mousemove", "--window", p.window, "320", "276", "click", "1")
+        # The game's 9x9 board is at 248..391, 204..347; the seconds counter
+        # at the right of the counter panel.
+        p.xdotool("mousemove", "--window", p.window, *p.to_window(320, 276), "click", "1")
         time.sleep(0.2)
+        clock_before = os.path.join(p.dir, "before.png")
+        p.shot(clock_before)
     c0, t0 = cpu_seconds(p.proc.pid), time.monotonic()
     if moving:
         k = 0
         while time.monotonic() - t0 < seconds:
             x, y = 250 + (k * 7) % 140, 206 + (k * 3) % 140
-            p.xdotool("mousemove", "--window", p.window, str(x), str(y))
+            p.xdotool("mousemove", "--window", p.window, *p.to_window(x, y))
             k += 1
             time.sleep(0.01)
     else:
         time.sleep(seconds)
     c1, t1 = cpu_seconds(p.proc.pid), time.monotonic()
+    ok = True
+    if moving:
+        after = os.path.join(p.dir, "after.png")
+        p.shot(after)
+        # The counter's digits (around 345..375, 170..185) changed: the clock ran.
+        ok = counter_changed(clock_before, after)
     latencies = [int(v[0]) for v in p.lines("latency-ms")]
     p.stop()
-    return 100.0 * (c1 - c0) / (t1 - t0), latencies
+    return 100.0 * (c1 - c0) / (t1 - t0), latencies, ok
 
 
-def startup(binary, env):
-    p = Program(binary, env, "VESKA2")
+def counter_changed(a, b):
+    crop = []
+    for path in (a, b):
+        out = path + ".counter.png"
+        subprocess.run(["convert", path, "-crop", "40x14+345+171", "+repage", out], check=True)
+        crop.append(subprocess.run(["convert", out, "-depth", "8", "rgb:-"], capture_output=True,
+                                   check=True).stdout)
+    return crop[0] != crop[1]
+
+
+def startup(binary, env, title="VESKA2", check=True):
+    """Milliseconds from the process start to its first present, read from
+    its log (no polling of the X server meanwhile). With `check`, the first
+    present must be the complete start-up screen: a screenshot then equals
+    the headless machine's start-up picture but for the pointer, and no
+    second present happened before it."""
+    p = Program(binary, env, title, find_window=False)
     first = wait_for_first_present(p)
+    complete = True
+    if check:
+        shot, want = os.path.join(p.dir, "first.png"), os.path.join(p.dir, "want.png")
+        complete = first is not None and first_present_png(p.log + ".first", shot)
+        headless_shot(want)
+        complete = complete and differing_pixels(shot, want, (300, 220, 340, 260)) == 0
     p.stop()
-    return (first - p.spawned) * 1000 if first else float("nan")
+    return ((first - p.spawned) * 1000 if first else float("nan")), complete
 
 
 def tirmol_fps(binary, env, seconds=5.0):
+    """TIRMOL's frames and presents per second over `seconds`."""
     p = Program(binary, env, "TIRMOL")
     time.sleep(seconds)
     p.xdotool("key", "--window", p.window, "a")
@@ -129,11 +234,11 @@ def tirmol_fps(binary, env, seconds=5.0):
         p.proc.wait(5)
     except subprocess.TimeoutExpired:
         p.stop()
-    polls = p.lines("key-polls")
-    if not polls:
-        return float("nan")
+    polls, presents = p.lines("key-polls"), p.lines("presents")
+    if not polls or not presents:
+        return float("nan"), float("nan")
     frames, micros = int(polls[0][0]), int(polls[0][1])
-    return frames / (micros / 1e6)
+    return frames / (micros / 1e6), int(presents[0][0]) / (int(presents[0][1]) / 1e6)
 
 
 def headless():
@@ -172,22 +277,32 @@ def main():
     soft = dict(base, SDL_RENDER_DRIVER="software")
     veska = os.path.join(BUILD, "VESKA2")
     rows = []
+    checks = {}
     try:
-        idle, naive, moving, moving_soft, moving_default, lat, starts, fps, kernel = [], [], [], [], [], [], [], [], []
+        idle, naive, moving, moving_soft, moving_default, lat, starts, floors, fps, presents, kernel = \
+            [], [], [], [], [], [], [], [], [], [], []
+        checks = {"clock ran": [], "first present complete": []}
         for _ in range(RUNS):
             idle.append(idle_cpu(veska, "VESKA2", base)[0])
             naive.append(idle_cpu(os.path.join(BUILD, "bench-naive-poll"), "naive-poll", base)[0])
-            cpu, l = idle_cpu(veska, "VESKA2", base, moving=True)
+            cpu, l, ok = idle_cpu(veska, "VESKA2", base, moving=True)
             moving.append(cpu)
+            checks["clock ran"].append(ok)
             lat += l
             moving_soft.append(idle_cpu(veska, "VESKA2", soft, moving=True)[0])
             moving_default.append(idle_cpu(veska, "VESKA2", dict(base, SDL_RENDER_DRIVER="opengl"), moving=True)[0])
-            fps.append(tirmol_fps(os.path.join(BUILD, "TIRMOL"), base))
+            f, pr = tirmol_fps(os.path.join(BUILD, "TIRMOL"), base)
+            fps.append(f)
+            presents.append(pr)
             kernel.append(float(subprocess.run([os.path.join(BUILD, "bench-tirmol-kernel"), "5"],
                                                capture_output=True, text=True).stdout))
+        # Start-up and its floor, paired: one of each in turn.
         for _ in range(max(5, RUNS)):
-            starts.append(startup(veska, base))
-        rows.append(row("1 idle CPU, VESKA2 window, 10 s", idle, "%core", naive, "goal <= 0.5"))
+            t, ok = startup(veska, base)
+            starts.append(t)
+            checks["first present complete"].append(ok)
+            floors.append(startup(os.path.join(BUILD, "bench-sdl-floor"), base, "sdl-floor", check=False)[0])
+        rows.append(row("1 idle CPU, VESKA2 window, 10 s", idle, "%core", naive, "goal 0.0"))
         rows.append(row("  reference: naive non-blocking poll", naive, "%core"))
         rows.append(row("2 pointer moving, clock on, window surface", moving, "%core"))
         rows.append(row("  the same, SDL software renderer", moving_soft, "%core"))
@@ -195,18 +310,23 @@ def main():
         lat.sort()
         if lat:
             rows.append(row(f"3 input to present p50 ({len(lat)} events)", [lat[len(lat) // 2]], "ms"))
-            rows.append(row(f"  input to present p95", [lat[int(len(lat) * 0.95)]], "ms", None, "goal <= 17"))
-        rows.append(row("4 start-up to first present", starts, "ms", None, "goal <= 50"))
+            rows.append(row(f"  input to present p95", [lat[int(len(lat) * 0.95)]], "ms", None, "goal <= 2"))
+        rows.append(row("4 start-up to the complete picture", starts, "ms", floors, "goal ratio <= 1.10"))
+        rows.append(row("  floor: minimal SDL2 program, one present", floors, "ms"))
         if os.path.exists(os.path.join(BUILD, "bench-headless")):
             for name, values in headless().items():
                 rows.append(row("5 " + name, values, "", None, "goal >= 1e6" if "passes" in name else ""))
         rows.append(row("6 TIRMOL frames per second, 5 s", fps, "fps", kernel, "goal ratio >= 0.7"))
-        rows.append(row("  limit kernel, no platform", kernel, "fps"))
+        rows.append(row("  limit kernel, the same work, no platform", kernel, "fps"))
+        rows.append(row("  TIRMOL presents per second", presents, "/s", None, "goal 60 at 60 Hz"))
     finally:
         xvfb.terminate()
     print(f"{'figure':<46} {'median':>12} {'min':>10} {'max':>10} {'unit':<6} {'reference':>10} {'ratio':>8}  goal")
     for r in rows:
         print(r)
+    # What each row claims to have measured, checked in the same run.
+    for name, results in checks.items():
+        print(f"check: {name}: {sum(results)} of {len(results)} runs")
 
 
 if __name__ == "__main__":

@@ -59,10 +59,13 @@ void WormDemo::Frame() {
   }
 
   // 2. The rate, padded with blanks so a shorter count wipes a longer one.
-  std::string rate = std::to_string(shownRate);
-  rateWidth = std::max(rateWidth, static_cast<int>(rate.size()));
-  rate.resize(static_cast<size_t>(rateWidth), ' ');
-  svga_.DrawText(rate.c_str(), rateWidth, 0, 469, 15, 128);
+  if (shownRate != rateTextOf) {
+    rateText = std::to_string(shownRate);
+    rateWidth = std::max(rateWidth, static_cast<int>(rateText.size()));
+    rateText.resize(static_cast<size_t>(rateWidth), ' ');
+    rateTextOf = shownRate;
+  }
+  svga_.DrawText(rateText.c_str(), rateWidth, 0, 469, 15, 128);
 
   // 3. The body moves down one place.
   for (int i = 1; i <= wormLength; ++i) {

@@ -3,6 +3,7 @@
 // of 100 random oscillators, with the frames of the last second shown.
 #include <array>
 #include <cstdint>
+#include <string>
 
 #include "platform/machine.h"
 #include "platform/svga/svga.h"
@@ -43,6 +44,9 @@ class WormDemo {
   int32_t frameCount = 0, shownRate = 0;
   // The width of the rate field: 4, or the most digits shown so far.
   int rateWidth = 4;
+  // The rate as drawn, made again only when the rate changes.
+  std::string rateText;
+  int32_t rateTextOf = -1;
 
  private:
   platform::Machine& machine_;

@@ -22,6 +22,11 @@ class Vga256 {
   // Row y from x1 to x2 inclusive; the caller keeps them on the screen.
   void FillSpan(int y, int x1, int x2, uint8_t colour);
   void Fill(uint8_t colour);
+  // The rectangle from (x1, y1) to (x2, y2), both included; the caller
+  // keeps it on the screen.
+  void FillBox(int x1, int y1, int x2, int y2, uint8_t colour);
+  // `count` pixels of row y from x on; the caller keeps them on the screen.
+  void PutSpan(int y, int x, const uint8_t* pixels, int count);
   const uint8_t* Pixels() const { return pixels_.data(); }
 
   const Rgb6& Palette(int index) const { return palette_[index & 255]; }

@@ -1,10 +1,12 @@
 #pragma once
 // Measurements for the benchmarks, written when VESKA_BENCH_LOG names a
 // file: the moment of the first present, the latency of every input from
-// its arrival to the present that shows it, and the number of key polls.
+// its arrival to the present that shows it, and at the end the number of
+// key polls and of presents.
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
+#include <string>
 #include <vector>
 
 namespace platform {
@@ -23,14 +25,19 @@ class BenchLog {
   void Input(uint32_t timestamp) {
     if (file_) unshown_.push_back(timestamp);
   }
-  void Presented();
+  // A present of `picture` (width x height, 0xAARRGGBB); the first one is
+  // also written whole, raw, to the log's name with ".first" added, so
+  // that a benchmark can check what it timed.
+  void Presented(const std::vector<uint32_t>& picture, int width, int height);
   void KeyPolled() { ++keyPolls_; }
 
  private:
   FILE* file_ = nullptr;
+  std::string path_;
   bool presentedOnce_ = false;
   std::vector<uint32_t> unshown_;
   uint64_t keyPolls_ = 0;
+  uint64_t presents_ = 0;
 };
 
 }  // namespace platform

@@ -156,6 +156,8 @@ struct SdlMachine::Impl {
   bool inputSeen = false;
   bool pointerKnown = false;  // the system pointer's place has reached the driver
   bool presentPending = false;  // a changed picture waits for the next refresh
+  bool inputUnshown = false;    // input arrived since the last present
+  bool startedUp = false;       // the program has finished its start-up
   int quietPasses = 0;
 
   BenchLog bench;
@@ -318,6 +320,7 @@ void SdlMachine::PollEvents() {
         pointTo(e.motion.x, e.motion.y);
         d.pointerKnown = true;
         d.inputSeen = true;
+        d.inputUnshown = true;
         d.bench.Input(e.common.timestamp);
         break;
       case SDL_MOUSEBUTTONDOWN:
@@ -330,6 +333,7 @@ void SdlMachine::PollEvents() {
                                                              : -1;
         Mouse().SetButton(b, e.type == SDL_MOUSEBUTTONDOWN);
         d.inputSeen = true;
+        d.inputUnshown = true;
         d.bench.Input(e.common.timestamp);
         break;
       }
@@ -379,20 +383,25 @@ void SdlMachine::Pump() {
     d.lastPoll = now;
     PollEvents();
   }
-  PresentIfDue(now);
+  PresentIfDue(now, false);
 }
 
-void SdlMachine::PresentIfDue(SteadyClock::time_point now) {
-  // Show the picture when it changed, at most once per display refresh.
+void SdlMachine::PresentIfDue(SteadyClock::time_point now, bool atOnce) {
+  // Show the picture when it changed, at most once per display refresh,
+  // unless `atOnce`. Nothing is shown before the program has finished its
+  // start-up: the first picture is the complete one.
   Impl& d = *impl_;
   const bool wide = Mode() == VideoMode::Graphics360x480x256;
   const MouseStatus pointer = Mouse().Peek();
   const uint64_t generation = wide ? Screen256().Generation() : Screen16().Generation();
-  const bool changed = generation != d.shownGeneration || Mode() != d.shownMode ||
-                       Mouse().Visibility() != d.shownVisibility || pointer.x != d.shownX || pointer.y != d.shownY;
+  const bool pictureChanged =
+      generation != d.shownGeneration || Mode() != d.shownMode || Mouse().Visibility() != d.shownVisibility;
+  const bool changed = pictureChanged || pointer.x != d.shownX || pointer.y != d.shownY;
   d.presentPending = changed;
-  if (!changed || now - d.lastPresent < d.refresh) return;
+  if (!changed || !d.startedUp || (!atOnce && now - d.lastPresent < d.refresh)) return;
+  const int oldX = d.shownX, oldY = d.shownY;
   d.presentPending = false;
+  d.inputUnshown = false;
   d.lastPresent = now;
   d.shownGeneration = generation;
   d.shownMode = Mode();
@@ -400,18 +409,25 @@ void SdlMachine::PresentIfDue(SteadyClock::time_point now) {
   d.shownX = pointer.x;
   d.shownY = pointer.y;
 
-  const uint32_t border = Compose(pointer);
+  // When only the pointer moved, only the rows under its old and new places
+  // are composed and compared again.
+  int rowFrom = 0, rowTo = d.textureH - 1;
+  if (!pictureChanged && !d.renderer && !wide && oldX >= 0 && Mode() == VideoMode::Graphics640x480x16) {
+    rowFrom = std::max(0, std::min<int>(oldY, pointer.y));
+    rowTo = std::min(d.textureH - 1, std::max<int>(oldY, pointer.y) + static_cast<int>(kArrow.size()) - 1);
+  }
+  const uint32_t border = Compose(pointer, rowFrom, rowTo);
   if (d.renderer) {
     PresentWithRenderer(wide, border);
   } else {
-    PresentToSurface(wide, border);
+    PresentToSurface(wide, border, rowFrom, rowTo);
   }
-  d.bench.Presented();
+  d.bench.Presented(d.frame, d.textureW, d.textureH);
 }
 
-uint32_t SdlMachine::Compose(const MouseStatus& pointer) {
-  // The next picture in window colours: video memory through the palette,
-  // the pointer over it.
+uint32_t SdlMachine::Compose(const MouseStatus& pointer, int rowFrom, int rowTo) {
+  // The next picture in window colours, rows rowFrom to rowTo of it: video
+  // memory through the palette, the pointer over it.
   Impl& d = *impl_;
   uint32_t border = 0xFF000000u;
   if (Mode() == VideoMode::Graphics360x480x256) {
@@ -424,12 +440,13 @@ uint32_t SdlMachine::Compose(const MouseStatus& pointer) {
     const Vga16& s = Screen16();
     std::array<uint32_t, 16> lut{};
     for (int i = 0; i < 16; ++i) lut[static_cast<size_t>(i)] = Argb(s.Palette(i));
-    for (size_t i = 0; i < d.next.size(); ++i) d.next[i] = lut[s.Pixels()[i]];
+    const auto from = static_cast<size_t>(rowFrom * 640), to = static_cast<size_t>((rowTo + 1) * 640);
+    for (size_t i = from; i < to; ++i) d.next[i] = lut[s.Pixels()[i]];
     if (Mouse().Visibility() == 0) {
       for (size_t r = 0; r < kArrow.size(); ++r) {
         for (int c = 0; kArrow[r][c]; ++c) {
           const int x = pointer.x + c, y = pointer.y + static_cast<int>(r);
-          if (kArrow[r][c] == ' ' || x >= 640 || y >= 480) continue;
+          if (kArrow[r][c] == ' ' || x >= 640 || y < rowFrom || y > rowTo) continue;
           d.next[static_cast<size_t>(y * 640 + x)] = kArrow[r][c] == 'X' ? 0xFF000000u : 0xFFFFFFFFu;
         }
       }
@@ -459,7 +476,7 @@ void SdlMachine::PresentWithRenderer(bool wide, uint32_t border) {
                     out.h * wh / std::max(h, 1)};
 }
 
-void SdlMachine::PresentToSurface(bool wide, uint32_t border) {
+void SdlMachine::PresentToSurface(bool wide, uint32_t border, int rowFrom, int rowTo) {
   // Straight into the window's own surface, sending only the rectangle
   // that changed: a moving pointer costs two small rectangles, not a frame.
   Impl& d = *impl_;
@@ -478,7 +495,7 @@ void SdlMachine::PresentToSurface(bool wide, uint32_t border) {
   int x0 = 0, y0 = 0, x1 = sw - 1, y1 = sh - 1;
   if (!full) {
     x0 = sw, y0 = sh, x1 = -1, y1 = -1;
-    for (int y = 0; y < sh; ++y) {
+    for (int y = rowFrom; y <= rowTo; ++y) {
       const uint32_t* a = &d.frame[static_cast<size_t>(y * sw)];
       const uint32_t* b = &d.next[static_cast<size_t>(y * sw)];
       if (std::equal(a, a + sw, b)) continue;
@@ -535,6 +552,7 @@ void SdlMachine::PresentToSurface(bool wide, uint32_t border) {
 
 void SdlMachine::IdleWait(bool inputWaiting) {
   Impl& d = *impl_;
+  EndOfStartUp();
   d.lastPoll = {};
   Pump();
   if (d.inputSeen || inputWaiting) {
@@ -542,11 +560,13 @@ void SdlMachine::IdleWait(bool inputWaiting) {
     d.quietPasses = 0;
     return;
   }
-  // Two quiet passes in a row: the program has caught up with the input,
-  // so wait for the next event: input, the clock's next tick when the
+  // Two quiet passes in a row: the program has caught up with the input.
+  // What the input changed is shown now rather than at the next refresh;
+  // then wait for the next event: input, the clock's next tick when the
   // program watches the clock, the periodic event when it is due, or the
-  // moment a changed picture may be shown.
+  // moment a changed picture (the clock's) may be shown.
   if (++d.quietPasses < 2) return;
+  if (d.inputUnshown && d.presentPending) PresentIfDue(SteadyClock::now(), true);
   const Clock& clock = GetClock();
   int64_t wait = 1'000'000;
   if (TakeClockWatched()) {
@@ -565,7 +585,19 @@ void SdlMachine::IdleWait(bool inputWaiting) {
   Pump();
 }
 
-void SdlMachine::KeyPolled() { impl_->bench.KeyPolled(); }
+void SdlMachine::EndOfStartUp() {
+  // The program's first poll of the keyboard or first idle ends its
+  // start-up: its first complete picture is shown at once.
+  Impl& d = *impl_;
+  if (d.startedUp) return;
+  d.startedUp = true;
+  PresentIfDue(SteadyClock::now(), true);
+}
+
+void SdlMachine::KeyPolled() {
+  impl_->bench.KeyPolled();
+  EndOfStartUp();
+}
 
 void SdlMachine::PlayTone(int frequencyHz, double ticks) {
   Impl& d = *impl_;

@@ -34,10 +34,11 @@ class SdlMachine : public Machine {
   static void AtProcessExit(int status, void* guard);
   void PlacePicture();
   void PollEvents();
-  void PresentIfDue(std::chrono::steady_clock::time_point now);
-  uint32_t Compose(const MouseStatus& pointer);
+  void PresentIfDue(std::chrono::steady_clock::time_point now, bool atOnce);
+  void EndOfStartUp();
+  uint32_t Compose(const MouseStatus& pointer, int rowFrom, int rowTo);
   void PresentWithRenderer(bool wide, uint32_t border);
-  void PresentToSurface(bool wide, uint32_t border);
+  void PresentToSurface(bool wide, uint32_t border, int rowFrom, int rowTo);
   std::unique_ptr<Impl> impl_;
 };
 

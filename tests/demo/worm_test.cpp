@@ -2,6 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
 #include "platform/headless/headless_machine.h"
 #include "platform/svga/svga.h"
 #include "tests/support/support.h"
@@ -161,4 +166,33 @@ TEST(Tirmol, ThePictureAfterAFixedNumberOfFrames) {
   const auto r = testing_support::RunTirmol("wait 1500\nhash\nshot " VESKA_TEST_OUTPUT "/tirmol.png\n", "09:15:00");
   ASSERT_EQ(r.lines.size(), 1u) << r.err;
   EXPECT_EQ(r.lines[0], "15844633752462155831");
+}
+
+TEST(Worm, TheBenchmarksLimitKernelDrawsTheSameScreens) {
+  // The kernel the frame rate is measured against does the same work: the
+  // same screen after the same frames from the same seed, growth included.
+  for (const long frames : {1L, 41L, 300L}) {
+    platform::HeadlessMachine machine;
+    tirmol::WormDemo demo(machine);
+    demo.StartUp();
+    for (long f = 0; f < frames; ++f) demo.Frame();
+    float seedTime = machine.TimeOfDay();
+    uint32_t seed = 0;
+    std::memcpy(&seed, &seedTime, sizeof seed);
+    const std::string command =
+        std::string(VESKA_LIMIT_KERNEL) + " --dump " + std::to_string(frames) + " " + std::to_string(seed);
+    FILE* pipe = popen(command.c_str(), "r");
+    ASSERT_NE(pipe, nullptr);
+    std::vector<uint8_t> kernel(platform::Vga256::kWidth * platform::Vga256::kHeight);
+    const size_t got = std::fread(kernel.data(), 1, kernel.size(), pipe);
+    EXPECT_EQ(pclose(pipe), 0);
+    ASSERT_EQ(got, kernel.size());
+    const uint8_t* mine = machine.Screen256().Pixels();
+    size_t first = kernel.size();
+    for (size_t i = 0; i < kernel.size() && first == kernel.size(); ++i) {
+      if (kernel[i] != mine[i]) first = i;
+    }
+    EXPECT_EQ(first, kernel.size()) << frames << " frames: first difference at x " << first % 360 << ", y "
+                                    << first / 360;
+  }
 }

@@ -12,9 +12,23 @@ trap 'kill $game $wm $xvfb 2>/dev/null || true; rm -rf "$work"' EXIT
 cd "$work"
 
 fail() { echo "$*"; cat "$work/game.log" 2>/dev/null || true; exit 1; }
+# want X Y COLOUR WHAT: the window's pixel becomes COLOUR within 3 s.
 want() {
-  local got; got=$(pixel "$1" "$2")
-  [ "$got" = "$3" ] || fail "pixel $1,$2: $got, want $3 ($4)"
+  local got
+  for _ in $(seq 30); do
+    got=$(pixel "$1" "$2")
+    [ "$got" = "$3" ] && return 0
+    sleep 0.1
+  done
+  fail "pixel $1,$2: $got, want $3 ($4)"
+}
+# unlike X Y COLOUR WHAT: the window's pixel stops being COLOUR within 3 s.
+unlike() {
+  for _ in $(seq 30); do
+    [ "$(pixel "$1" "$2")" != "$3" ] && return 0
+    sleep 0.1
+  done
+  fail "pixel $1,$2 still $3 ($4)"
 }
 # start [COMMAND...]: the game in the background (through COMMAND), its
 # window found; stay: where it opened.
@@ -24,7 +38,7 @@ start() {
   game=$!
   find_window VESKA2 $game || fail "no window"
   for _ in $(seq 50); do [ -f VESKA.CFG ] && break; sleep 0.1; done
-  sleep 0.5
+  sleep 0.2
 }
 start_at_corner() {
   start "$@"
@@ -54,13 +68,10 @@ sleep 0.3
 xdotool mousemove --window "$win" 300 300 click 2 click 4 click 5
 sleep 0.3
 xdotool mousemove --window "$win" 256 212 click 1
-sleep 0.5
 xdotool mousemove --window "$win" 600 400
-sleep 0.5
-[ "$(pixel 250 206)" != '#FFFFFF' ] || fail "the cell did not open"
+unlike 250 206 '#FFFFFF' "the cell did not open"
 # The pointer is drawn where xdotool put it: its black tip.
 xdotool mousemove --window "$win" 100 100
-sleep 0.5
 want 100 100 '#000000' "the pointer after a move"
 want 101 102 '#FFFFFF' "the pointer after a move"
 
