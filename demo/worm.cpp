@@ -50,7 +50,8 @@ WormDemo::Box WormDemo::BoxFor(int x, int y) {
 }
 
 void WormDemo::Frame() {
-  // 1. Every box first, then all of them drawn, 0 (the background) first.
+  // Every box first, then all of them drawn, the tail's (in the background
+  // colour, which wipes the oldest place) first.
   std::array<Box, kPoints> boxes{};
   for (int i = 0; i <= wormLength; ++i) boxes[static_cast<size_t>(i)] = BoxFor(wormX[static_cast<size_t>(i)], wormY[static_cast<size_t>(i)]);
   for (int i = 0; i <= wormLength; ++i) {
@@ -58,7 +59,7 @@ void WormDemo::Frame() {
     svga_.FillBox(b.left, b.top, b.right, b.bottom, static_cast<uint8_t>(wormColour[static_cast<size_t>(i)]));
   }
 
-  // 2. The rate, padded with blanks so a shorter count wipes a longer one.
+  // The rate, padded with blanks so a shorter count wipes a longer one.
   if (shownRate != rateTextOf) {
     rateText = std::to_string(shownRate);
     rateWidth = std::max(rateWidth, static_cast<int>(rateText.size()));
@@ -67,13 +68,13 @@ void WormDemo::Frame() {
   }
   svga_.DrawText(rateText.c_str(), rateWidth, 0, 469, 15, 128);
 
-  // 3. The body moves down one place.
+  // The body moves down one place.
   for (int i = 1; i <= wormLength; ++i) {
     wormX[static_cast<size_t>(i - 1)] = wormX[static_cast<size_t>(i)];
     wormY[static_cast<size_t>(i - 1)] = wormY[static_cast<size_t>(i)];
   }
 
-  // 4. The new head from the oscillators, in single precision.
+  // The new head from the oscillators, in single precision.
   float x = 180.0f, y = 240.0f;
   for (size_t k = 0; k < kOscillators; ++k) {
     const float a = oscAngle[k] * 0.0174532942f;
@@ -84,12 +85,12 @@ void WormDemo::Frame() {
     if (oscAngle[k] < 0.0f) oscAngle[k] = 360.0f;
   }
 
-  // 5. The head is not clamped; only its box is.
+  // The head is not clamped; only its box is.
   const auto head = static_cast<size_t>(wormLength + wormGrowing);
   wormX[head] = static_cast<int16_t>(std::nearbyint(x));
   wormY[head] = static_cast<int16_t>(std::nearbyint(y));
 
-  // 6.
+  // The frame is counted; the worm grows until it has all its boxes.
   ++frameCount;
   if (wormLength < 40) {
     ++wormLength;

@@ -44,7 +44,7 @@ class Machine {
   Vga256& Screen256() { return vga256_; }
   const Vga256& Screen256() const { return vga256_; }
 
-  // ---- Mouse driver (functions 1, 2, 3, 5, 6)
+  // ---- Mouse driver: show, hide, status, press and release queries
   void MouseShow();
   void MouseHide();
   MouseStatus MouseRead();

@@ -47,7 +47,7 @@ bool GameQuery(const veska::Game& g, const platform::Machine& m, const std::stri
       for (int c = 0; c < g.settings.columns; ++c) {
         const int v = g.cellValue(c, r), s = g.cellState(c, r);
         const char value = v == veska::kMine ? '*' : v == veska::kHitMine ? 'X' : static_cast<char>('0' + v);
-        const char state = s == 1 ? 'o' : s == -1 ? 'F' : '.';
+        const char state = s == veska::kOpen ? 'o' : s == veska::kFlagged ? 'F' : '.';
         out << (c ? " " : "") << value << state;
       }
       out << '\n';

@@ -2,6 +2,7 @@
 #include <string>
 
 #include "game/dialogs/texts.h"
+#include "game/display/colours.h"
 #include "game/play/game.h"
 
 namespace veska {
@@ -21,8 +22,8 @@ void Game::BestTimesDialog() {
     int x;
   } headings[3] = {{kLevelWord, 15}, {"Tempo", 71}, {"Nome", 177}};
   for (const auto& h : headings) {
-    Text(h.text, 7, L + h.x, T + 29);
-    Text(h.text, 0, L + h.x + 1, T + 30);
+    Text(h.text, kGrey, L + h.x, T + 29);
+    Text(h.text, kBlack, L + h.x + 1, T + 30);
   }
   const int rowY[3] = {48, 66, 83}, nameX[3] = {17, 17, 9};
   for (size_t i = 0; i < 3; ++i) {
@@ -37,9 +38,9 @@ void Game::BestTimesDialog() {
     const Name& n = records.bestName[i];
     Text(std::string(n.begin(), n.end()), kLevelLabels[i].colour, L + 121, T + rowY[i]);
   }
-  screen.DrawBox(L + 5, T + 25, L + 275, T + 96, 0, kSolid);
-  for (int y : {42, 60, 78}) screen.DrawLine(L + 5, T + y, L + 275, T + y, 0, kSolid);
-  for (int x : {65, 116}) screen.DrawLine(L + x, T + 25, L + x, T + 95, 0, kSolid);
+  screen.DrawBox(L + 5, T + 25, L + 275, T + 96, kBlack, kSolid);
+  for (int y : {42, 60, 78}) screen.DrawLine(L + 5, T + y, L + 275, T + y, kBlack, kSolid);
+  for (int x : {65, 116}) screen.DrawLine(L + x, T + 25, L + x, T + 95, kBlack, kSolid);
   input.MouseShow();
 
   while (true) {

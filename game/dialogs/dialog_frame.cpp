@@ -2,13 +2,14 @@
 // tracking, the pacing, the tone and the clock hold and credit.
 #include <algorithm>
 
+#include "game/display/colours.h"
 #include "game/play/game.h"
 
 namespace veska {
 
 void Game::DrawMainTitleBar(bool active) {
-  screen.FillBox(boardLeft - 13, boardTop - 84, boardRight + 10, boardTop - 67, active ? 4 : 7);
-  Text("Quarvelintos", 15, boardLeft + 8, boardTop - 79);
+  screen.FillBox(boardLeft - 13, boardTop - 84, boardRight + 10, boardTop - 67, active ? kDarkBlue : kGrey);
+  Text("Quarvelintos", kWhite, boardLeft + 8, boardTop - 79);
   screen.PutImage(boardRight - 6, boardTop - 82, pictures.ClosePictures, 0, PutMode::Copy);
   screen.PutImage(boardLeft - 12, boardTop - 84, pictures.IconPictures, active ? 0 : 1, PutMode::Copy);
 }
@@ -16,20 +17,20 @@ void Game::DrawMainTitleBar(bool active) {
 void Game::DrawDialogFrame(int body, const std::string& title, int titleX, bool closeButton) {
   const int L = dialogLeft, T = dialogTop, R = dialogRight, B = dialogBottom;
   screen.FillBox(L + 3, T + 22, R, B, body);
-  screen.FillBox(L, T, R, T + 17, 4);
-  screen.FillBox(L, T + 18, R - 3, T + 21, 15);
-  screen.FillBox(L, T + 22, L + 2, B - 3, 15);
-  screen.FillBox(R - 2, T + 18, R, B, 8);
-  screen.FillBox(L, B - 2, R - 3, B, 8);
+  screen.FillBox(L, T, R, T + 17, kDarkBlue);
+  screen.FillBox(L, T + 18, R - 3, T + 21, kWhite);
+  screen.FillBox(L, T + 22, L + 2, B - 3, kWhite);
+  screen.FillBox(R - 2, T + 18, R, B, kDarkGrey);
+  screen.FillBox(L, B - 2, R - 3, B, kDarkGrey);
   if (closeButton) screen.PutImage(R - 16, T + 2, pictures.ClosePictures, 0, PutMode::Copy);
-  Text(title, 15, L + titleX, T + 5);
+  Text(title, kWhite, L + titleX, T + 5);
 }
 
 void Game::DrawSunkenField(int a, int b, int c, int d, int fill) {
   screen.FillBox(a, b, c, d, fill);
-  screen.DrawBox(a - 1, b - 1, c + 1, d + 1, 7, kSolid);
-  screen.DrawLine(c + 1, b, c + 1, d + 1, 0, kSolid);
-  screen.DrawLine(a, d + 1, c + 1, d + 1, 0, kSolid);
+  screen.DrawBox(a - 1, b - 1, c + 1, d + 1, kGrey, kSolid);
+  screen.DrawLine(c + 1, b, c + 1, d + 1, kBlack, kSolid);
+  screen.DrawLine(a, d + 1, c + 1, d + 1, kBlack, kSolid);
 }
 
 void Game::ButtonHover(bool inside, void (Game::*draw)(bool)) {

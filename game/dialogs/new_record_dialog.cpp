@@ -2,6 +2,7 @@
 #include <string>
 
 #include "game/dialogs/texts.h"
+#include "game/display/colours.h"
 #include "game/play/game.h"
 
 namespace veska {
@@ -22,12 +23,12 @@ bool Game::InOkButton(int x, int y) const {
 void Game::DrawOkButton(bool pressed) {
   const int okLeft = dialogLeft + (dialogRight - dialogLeft) / 2 - 30, T = dialogTop;
   const int light = pressed ? 8 : 15, dark = pressed ? 15 : 8;
-  screen.FillBox(okLeft + 1, T + 109, okLeft + 59, T + 127, 9);
+  screen.FillBox(okLeft + 1, T + 109, okLeft + 59, T + 127, kLightGrey);
   screen.DrawLine(okLeft, T + 108, okLeft + 60, T + 108, light, kSolid);
   screen.DrawLine(okLeft, T + 108, okLeft, T + 128, light, kSolid);
   screen.DrawLine(okLeft, T + 128, okLeft + 60, T + 128, dark, kSolid);
   screen.DrawLine(okLeft + 60, T + 108, okLeft + 60, T + 128, dark, kSolid);
-  Text("OK", 0, okLeft + (pressed ? 23 : 22), T + (pressed ? 116 : 115));
+  Text("OK", kBlack, okLeft + (pressed ? 23 : 22), T + (pressed ? 116 : 115));
 }
 
 void Game::AcceptName() {
@@ -44,14 +45,14 @@ void Game::NewRecordDialog() {
   OpenDialogCommon(250, 180, 430, 320, false);
   const int L = dialogLeft, T = dialogTop, R = dialogRight;
   DrawDialogFrame(6, "Recorde Estabelecido", 11, false);
-  Text(kCongratulations, 0, L + 7, T + 27);
+  Text(kCongratulations, kBlack, L + 7, T + 27);
   Text(std::string(kLevelWord) + ":" + kLevelLabels[static_cast<size_t>(settings.level)].name, 0, L + 7, T + 39);
   Text("Tempo:" + std::to_string(elapsedSeconds) + " Segundo(s)", 0, L + 7, T + 51);
-  Text("Digite seu nome:", 1, L + 7, T + 69);
+  Text("Digite seu nome:", kBlue, L + 7, T + 69);
   DrawSunkenField(L + 12, T + 82, R - 13, T + 97, 15);
   DrawOkButton(false);
   auto nameText = [this] { return typedName.size() < kNameLength ? typedName + "_" : typedName; };
-  Text(nameText(), 0, L + 15, T + 86);
+  Text(nameText(), kBlack, L + 15, T + 86);
   input.MouseShow();
 
   while (true) {
@@ -76,8 +77,8 @@ void Game::NewRecordDialog() {
         Beep();
       }
       input.MouseHide();
-      screen.FillBox(L + 13, T + 83, R - 14, T + 96, 15);
-      Text(nameText(), 0, L + 15, T + 86);
+      screen.FillBox(L + 13, T + 83, R - 14, T + 96, kWhite);
+      Text(nameText(), kBlack, L + 15, T + 86);
       input.MouseShow();
     }
     if (input.MousePressCount(platform::kLeft) && InOkButton(input.mouseX, input.mouseY)) {

@@ -2,6 +2,7 @@
 #include <string>
 
 #include "game/dialogs/texts.h"
+#include "game/display/colours.h"
 #include "game/play/game.h"
 
 namespace veska {
@@ -39,9 +40,9 @@ bool Game::SettingsCommand() {
 void Game::DrawSettingsField(int field, bool focused) {
   const Field& f = kFields[field];
   const int L = dialogLeft, T = dialogTop;
-  screen.FillBox(L + f.left, T + 112, L + f.right, T + 127, 6);
+  screen.FillBox(L + f.left, T + 112, L + f.right, T + 127, kOffWhite);
   Text(fieldText[static_cast<size_t>(field)] + (focused ? "_" : ""), 0, L + f.textX, T + 115);
-  screen.DrawBox(L + f.frameLeft, T + 109, L + f.frameRight, T + 130, focused ? 8 : 9, kDotted);
+  screen.DrawBox(L + f.frameLeft, T + 109, L + f.frameRight, T + 130, focused ? kDarkGrey : kLightGrey, kDotted);
 }
 
 void Game::ApplySettings() {
@@ -78,7 +79,7 @@ void Game::SettingsDialog() {
   for (int i = 0; i < 4; ++i) {
     Text(kLevelLabels[static_cast<size_t>(i)].name, kLevelLabels[static_cast<size_t>(i)].colour, L + 25, T + 30 + 15 * i);
   }
-  Text("Linhas Colunas Minas", 0, L + 10, T + 97);
+  Text("Linhas Colunas Minas", kBlack, L + 10, T + 97);
   for (int i = 0; i < 4; ++i) {
     screen.DrawCircle(L + 14, T + 34 + 15 * i, 4, 7);
     screen.DrawCircle(L + 14, T + 34 + 15 * i, 5, 7);

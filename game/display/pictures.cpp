@@ -1,4 +1,5 @@
 #include "game/display/pictures.h"
+#include "game/display/colours.h"
 
 #include <charconv>
 #include <string>
@@ -43,61 +44,61 @@ T ParseItem(std::string_view item, int base) {
 }  // namespace
 
 void BuildPictures(Screen& screen, DataList& data, Font& font, Pictures& p) {
-  // 1. All black while the corner is drawn on.
+  // All black while the corner is drawn on.
   for (int i = 0; i < 16; ++i) screen.SetPaletteEntry(i, 0, 0, 0);
 
-  // 2. The covered cell.
-  screen.FillBox(0, 0, 14, 14, 9);
-  screen.DrawLine(2, 0, 12, 0, 15, kSolid);
-  screen.DrawLine(2, 1, 9, 1, 15, kSolid);
-  screen.DrawLine(0, 0, 0, 14, 15, kSolid);
-  screen.DrawLine(1, 0, 1, 14, 15, kSolid);
-  screen.DrawLine(14, 0, 14, 14, 8, kSolid);
-  screen.DrawLine(13, 1, 13, 14, 8, kSolid);
-  screen.DrawLine(12, 2, 12, 14, 8, kSolid);
-  screen.DrawLine(1, 14, 14, 14, 8, kSolid);
+  // The covered cell.
+  screen.FillBox(0, 0, 14, 14, kLightGrey);
+  screen.DrawLine(2, 0, 12, 0, kWhite, kSolid);
+  screen.DrawLine(2, 1, 9, 1, kWhite, kSolid);
+  screen.DrawLine(0, 0, 0, 14, kWhite, kSolid);
+  screen.DrawLine(1, 0, 1, 14, kWhite, kSolid);
+  screen.DrawLine(14, 0, 14, 14, kDarkGrey, kSolid);
+  screen.DrawLine(13, 1, 13, 14, kDarkGrey, kSolid);
+  screen.DrawLine(12, 2, 12, 14, kDarkGrey, kSolid);
+  screen.DrawLine(1, 14, 14, 14, kDarkGrey, kSolid);
   screen.SaveRect(0, 0, 14, 14, p.CellPictures, 0);
 
-  // 3. The flag over it.
+  // The flag over it.
   DrawRows(screen, data, 10, 3, 3);
   screen.SaveRect(0, 0, 14, 14, p.CellPictures, 1);
 
-  // 4. The font.
+  // The font.
   for (int c = 0; c < 256; ++c) {
     for (int r = 0; r < 8; ++r) font[static_cast<size_t>(r)][static_cast<size_t>(c)] = ParseItem<uint16_t>(data.Next(), 16);
   }
 
-  // 5. The mine, and the hit mine on red.
+  // The mine, and the hit mine on red.
   DrawRows(screen, data, 13, 0, 0);
   screen.SaveRect(0, 0, 12, 12, p.MinePicture, 0);
   Recolour(screen, 13, 13, 9, 3);
   screen.SaveRect(0, 0, 12, 12, p.HitMinePicture, 0);
 
-  // 6. The four faces.
+  // The four faces.
   for (size_t f = 0; f < 4; ++f) {
     DrawRows(screen, data, 19, 0, 0);
     screen.SaveRect(0, 0, 18, 18, p.FacePictures, f);
   }
 
-  // 7. The icon, and its inactive form on grey.
+  // The icon, and its inactive form on grey.
   DrawRows(screen, data, 18, 0, 0);
   screen.SaveRect(0, 0, 17, 17, p.IconPictures, 0);
   Recolour(screen, 18, 18, 4, 7);
   screen.SaveRect(0, 0, 17, 17, p.IconPictures, 1);
 
-  // 8. The close button, raised and pressed.
+  // The close button, raised and pressed.
   for (size_t s = 0; s < 2; ++s) {
     DrawRows(screen, data, 14, 0, 0);
     screen.SaveRect(0, 0, 14, 13, p.ClosePictures, s);
   }
 
-  // 9. The game's palette.
+  // The game's palette.
   int palette[48];
   for (int& v : palette) v = ParseItem<int>(data.Next(), 10);
   screen.LoadPalette(palette);
 
-  // 10. The empty desktop.
-  screen.FillBox(0, 0, 639, 479, 2);
+  // The empty desktop.
+  screen.FillBox(0, 0, 639, 479, kDesktop);
 }
 
 }  // namespace veska

@@ -11,7 +11,7 @@ class Input {
  public:
   explicit Input(platform::Machine& machine) : machine_(machine) {}
 
-  // Driver functions 1 and 2: the visibility counter.
+  // Show and hide: the driver's visibility counter.
   void MouseShow() { machine_.MouseShow(); }
   void MouseHide() { machine_.MouseHide(); }
   // Function 3: position and buttons into the mouse state.

@@ -1,5 +1,6 @@
 // What the mouse does to the board: press, flag, release, the flood
 // reveal, loss and win.
+#include "game/display/colours.h"
 #include "game/play/game.h"
 
 namespace veska {
@@ -20,12 +21,12 @@ Game::Cell Game::CellAtPointer() const {
 
 void Game::DrawCovered(int c, int r) {
   const int x = boardLeft + 16 * c, y = boardTop + 16 * r;
-  screen.PutImage(x + 1, y + 1, pictures.CellPictures, cellState(c, r) == 0 ? 0 : 1, PutMode::Copy);
+  screen.PutImage(x + 1, y + 1, pictures.CellPictures, cellState(c, r) == kCovered ? 0 : 1, PutMode::Copy);
 }
 
 void Game::DrawOpen(int c, int r) {
   const int x = boardLeft + 16 * c, y = boardTop + 16 * r;
-  screen.FillBox(x + 1, y + 1, x + 15, y + 15, 9);
+  screen.FillBox(x + 1, y + 1, x + 15, y + 15, kLightGrey);
 }
 
 void Game::DrawNumber(int c, int r, int n) {
@@ -44,7 +45,7 @@ void Game::StartPress() {
 void Game::TrackPressedCell() {
   auto restorePressed = [this] {
     const int s = cellState(pressedColumn, pressedRow);
-    if (s == 0 || s == -1) DrawCovered(pressedColumn, pressedRow);
+    if (s == kCovered || s == kFlagged) DrawCovered(pressedColumn, pressedRow);
   };
   if (!PointerInBoard()) {
     if (pressedColumn >= 0) {
@@ -59,7 +60,7 @@ void Game::TrackPressedCell() {
   if (cell.c == pressedColumn && cell.r == pressedRow) return;
   input.MouseHide();
   if (pressedColumn >= 0) restorePressed();
-  if (cellState(cell.c, cell.r) == 0) DrawOpen(cell.c, cell.r);
+  if (cellState(cell.c, cell.r) == kCovered) DrawOpen(cell.c, cell.r);
   pressedColumn = cell.c;
   pressedRow = cell.r;
   input.MouseShow();
@@ -67,9 +68,12 @@ void Game::TrackPressedCell() {
 
 void Game::ToggleFlag() {
   const Cell cell = CellAtPointer();
-  if (cellState(cell.c, cell.r) == 1) return;
-  cellState(cell.c, cell.r) = static_cast<int16_t>(~cellState(cell.c, cell.r));
-  minesLeft = static_cast<int16_t>(minesLeft + 2 * cellState(cell.c, cell.r) + 1);
+  if (cellState(cell.c, cell.r) == kOpen) return;
+  // A covered cell takes a flag, a flagged one loses it; the counter goes
+  // down by one for a flag set and up by one for a flag taken.
+  const bool flagging = cellState(cell.c, cell.r) == kCovered;
+  cellState(cell.c, cell.r) = flagging ? kFlagged : kCovered;
+  minesLeft = static_cast<int16_t>(minesLeft + (flagging ? -1 : 1));
   input.MouseHide();
   DrawMineCounter();
   DrawCovered(cell.c, cell.r);
@@ -99,7 +103,7 @@ void Game::ReleaseOnBoard() {
   }
   const int v = cellValue(cell.c, cell.r);
   const int s = cellState(cell.c, cell.r);
-  if (v == 0 && (s == 0 || s == -1)) {
+  if (v == 0 && (s == kCovered || s == kFlagged)) {
     FloodReveal(cell.c, cell.r);
     FinishReveal(cell.c, cell.r, v);
   } else if (v == kMine) {
@@ -126,36 +130,42 @@ void Game::LayMines(int c, int r) {
 }
 
 void Game::FloodReveal(int c, int r) {
+  // The empty area is found with the screen's own flood fill: the board is
+  // drawn one pixel a cell in the screen's corner (grey for an empty cell,
+  // desktop green for any other or an open one) and filled from the
+  // released cell; the cells the fill reached are the area. Grey is made
+  // to look like the desktop meanwhile, so nothing shows; when the window
+  // covers that corner the drawing goes 600 pixels to the right.
   const int columns = settings.columns, rows = settings.rows;
   const bool shifted = boardLeft <= columns;
   if (shifted) screen.SetDrawingOffset(600);
-  screen.SetPaletteEntry(7, 0, 32, 0);
+  screen.SetPaletteEntry(kGrey, 0, 32, 0);
   input.MouseHide();
   screen.SaveRect(0, 0, columns, rows, pictures.DialogImage, 0);
-  screen.DrawBox(0, 0, columns, rows, 2, kSolid);
+  screen.DrawBox(0, 0, columns, rows, kDesktop, kSolid);
   for (int i = 0; i < columns; ++i) {
     for (int j = 0; j < rows; ++j) {
-      screen.SetPixel(i, j, cellValue(i, j) == 0 ? 7 : 2);
-      if (cellState(i, j) == 1) screen.SetPixel(i, j, 2);
+      screen.SetPixel(i, j, cellValue(i, j) == 0 ? kGrey : kDesktop);
+      if (cellState(i, j) == kOpen) screen.SetPixel(i, j, kDesktop);
     }
   }
-  screen.FloodFill(c, r, 2, 2);
+  screen.FloodFill(c, r, kDesktop, kDesktop);
   for (int i = 0; i < columns; ++i) {
     for (int j = 0; j < rows; ++j) cellMark(i, j) = static_cast<int16_t>(screen.ReadPixel(i, j));
   }
   screen.PutImage(0, 0, pictures.DialogImage, 0, PutMode::Copy);
   if (shifted) screen.SetDrawingOffset(0);
-  screen.SetPaletteEntry(7, 32, 32, 32);
+  screen.SetPaletteEntry(kGrey, 32, 32, 32);
   for (int i = 0; i < columns; ++i) {
     for (int j = 0; j < rows; ++j) {
-      if (cellMark(i, j) != 2 || cellState(i, j) != 0 || cellValue(i, j) != 0) continue;
+      if (cellMark(i, j) != kDesktop || cellState(i, j) != kCovered || cellValue(i, j) != 0) continue;
       const int around[8][2] = {{-1, -1}, {-1, 0}, {0, -1}, {-1, 1}, {0, 1}, {1, -1}, {1, 0}, {1, 1}};
       for (const auto& d : around) {
         const int p = i + d[0], q = j + d[1];
         if (p < 0 || q < 0 || p >= columns || q >= rows) continue;
-        if (cellState(p, q) == 0 && cellMark(p, q) == 2 && cellValue(p, q) > 0) OpenNumberCell(p, q);
+        if (cellState(p, q) == kCovered && cellMark(p, q) == kDesktop && cellValue(p, q) > 0) OpenNumberCell(p, q);
       }
-      cellState(i, j) = 1;
+      cellState(i, j) = kOpen;
       DrawOpen(i, j);
     }
   }
@@ -163,17 +173,17 @@ void Game::FloodReveal(int c, int r) {
 }
 
 void Game::OpenNumberCell(int p, int q) {
-  cellState(p, q) = 1;
+  cellState(p, q) = kOpen;
   DrawNumber(p, q, cellValue(p, q));
 }
 
 void Game::FinishReveal(int c, int r, int v) {
-  cellState(c, r) = 1;
+  cellState(c, r) = kOpen;
   input.MouseHide();
   screen.PutImage(faceX, faceY, pictures.FacePictures, 0, PutMode::Copy);
   if (pressedColumn >= 0) {
     const int s = cellState(pressedColumn, pressedRow);
-    if (s == 0 || s == -1) DrawCovered(pressedColumn, pressedRow);
+    if (s == kCovered || s == kFlagged) DrawCovered(pressedColumn, pressedRow);
   }
   if (v > 0) {
     DrawNumber(c, r, v);
@@ -184,7 +194,7 @@ void Game::FinishReveal(int c, int r, int v) {
   input.MouseShow();
   int open = 0;
   for (int i = 0; i < settings.columns; ++i) {
-    for (int j = 0; j < settings.rows; ++j) open += cellState(i, j) == 1 ? 1 : 0;
+    for (int j = 0; j < settings.rows; ++j) open += cellState(i, j) == kOpen ? 1 : 0;
   }
   if (settings.mineCount + open >= settings.rows * settings.columns) WinGame();
 }
@@ -198,17 +208,17 @@ void Game::LoseGame(int c, int r) {
       if (cellValue(i, j) == kMine) {
         DrawOpen(i, j);
         screen.PutImage(x + 2, y + 2, pictures.MinePicture, 0, PutMode::Copy);
-        cellState(i, j) = 1;
-      } else if (cellState(i, j) == -1) {
+        cellState(i, j) = kOpen;
+      } else if (cellState(i, j) == kFlagged) {
         DrawOpen(i, j);
         screen.PutImage(x + 2, y + 2, pictures.MinePicture, 0, PutMode::Copy);
-        screen.DrawLine(x + 1, y + 1, x + 15, y + 15, 3, kSolid);
-        screen.DrawLine(x + 15, y + 1, x + 1, y + 15, 3, kSolid);
+        screen.DrawLine(x + 1, y + 1, x + 15, y + 15, kRed, kSolid);
+        screen.DrawLine(x + 15, y + 1, x + 1, y + 15, kRed, kSolid);
       }
     }
   }
   const int x = boardLeft + 16 * c, y = boardTop + 16 * r;
-  screen.FillBox(x + 1, y + 1, x + 15, y + 15, 3);
+  screen.FillBox(x + 1, y + 1, x + 15, y + 15, kRed);
   screen.PutImage(x + 2, y + 2, pictures.HitMinePicture, 0, PutMode::Copy);
   cellValue(c, r) = kHitMine;
   TimerOff();
@@ -223,7 +233,7 @@ void Game::WinGame() {
   for (int i = 0; i < settings.columns; ++i) {
     for (int j = 0; j < settings.rows; ++j) {
       if (cellValue(i, j) != kMine) continue;
-      cellState(i, j) = -1;
+      cellState(i, j) = kFlagged;
       const int x = boardLeft + 16 * i, y = boardTop + 16 * j;
       screen.PutImage(x + 1, y + 1, pictures.CellPictures, 1, PutMode::Copy);
     }

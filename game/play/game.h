@@ -16,9 +16,17 @@ namespace veska {
 
 enum GameStateCode : int16_t { GameIdle = 0, GamePressing = 1, GameLost = 2, GameWon = 3 };
 
-// cellValue codes beyond the counts 0..8.
+// What cellValue holds: the count of mines among the eight neighbours,
+// 0..8, or one of these.
 constexpr int16_t kMine = 10;
-constexpr int16_t kHitMine = 11;
+constexpr int16_t kHitMine = 11;  // the mine whose opening lost the game
+
+// What cellState holds.
+enum CellStateCode : int16_t {
+  kCovered = 0,
+  kOpen = 1,
+  kFlagged = -1,  // the bitwise complement of kCovered: a toggle is ~state
+};
 
 // A board array indexed (column, row) with column -1..30 and row -1..24:
 // the board and a guard cell on every side.
@@ -40,7 +48,7 @@ class Game {
 
   // Start-up, then the main loop; ends only through Machine::Exit.
   [[noreturn]] void Run();
-  // Start-up steps 1 to 7: settings, graphics, pictures, clock, window, game.
+  // Start-up: settings, graphics, pictures, clock, window, the first game.
   void StartUp();
   // One pass of the main loop.
   void MainLoopPass();
@@ -139,7 +147,9 @@ class Game {
   Settings& settings = saved.settings;
   Records& records = saved.records;
 
-  // Board model.
+  // Board model. cellValue: 0..8, kMine or kHitMine. cellState: a
+  // CellStateCode. cellMark: scratch for the flood reveal, the colour the
+  // reveal's flood fill left at the cell's pixel (kDesktop where it reached).
   CellArray cellValue, cellState, cellMark;
   int16_t gameState = GameIdle;
   int16_t minesLeft = 0, elapsedSeconds = 0, minesPlaced = 0, timerRunning = 0, dragBarsReady = 0;

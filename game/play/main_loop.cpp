@@ -1,5 +1,6 @@
 // The main loop: hover, drag, the face and close buttons, and dispatching
 // presses and releases.
+#include "game/display/colours.h"
 #include "game/play/game.h"
 
 namespace veska {
@@ -42,8 +43,8 @@ void Game::DrawMenuItem(int item, bool highlighted) {
     const char* text;
   } kItems[3] = {{-13, 35, -12, " Novo "}, {36, 91, 36, " Mudar "}, {92, 154, 92, " Record "}};
   const auto& it = kItems[item - 1];
-  screen.FillBox(boardLeft + it.boxLeft, boardTop - 66, boardLeft + it.boxRight, boardTop - 54, highlighted ? 5 : 9);
-  Text(it.text, highlighted ? 11 : 0, boardLeft + it.textX, boardTop - 63);
+  screen.FillBox(boardLeft + it.boxLeft, boardTop - 66, boardLeft + it.boxRight, boardTop - 54, highlighted ? kDarkRed : kLightGrey);
+  Text(it.text, highlighted ? kGoldenYellow : kBlack, boardLeft + it.textX, boardTop - 63);
 }
 
 void Game::ShowCloseButton() {
@@ -54,11 +55,13 @@ void Game::ShowCloseButton() {
 }
 
 void Game::MainLoopPass() {
-  // 1, 2.
+  // A key pressed during play is read and dropped; the pointer is shown
+  // again, whatever an earlier drawing left hidden.
   input.ReadKey();
   input.MouseShow();
 
-  // 3. The outline follows the pointer as the previous pass left it.
+  // The drag outline follows the pointer as the previous pass left it,
+  // kept inside the screen at the right and the bottom.
   dragX = input.mouseX;
   dragY = input.mouseY;
   if (dragX + windowWidth > 639) dragX = 639 - windowWidth;
@@ -72,7 +75,8 @@ void Game::MainLoopPass() {
     input.MouseShow();
   }
 
-  // 4, 5. Menu hover, frozen while the left button alone is held.
+  // The menu item under the pointer is highlighted, but not while the left
+  // button alone is held.
   input.MouseRead();
   menuHover = MenuItemAtPointer();
   if (menuHover != menuHoverShown && input.mouseButtons != 1) {
@@ -83,10 +87,10 @@ void Game::MainLoopPass() {
     input.MouseShow();
   }
 
-  // 6.
+  // A held left button presses the cell under the pointer.
   if (gameState == GamePressing && input.mouseButtons == 1) TrackPressedCell();
 
-  // 7. The close button's look follows the pointer while armed.
+  // The close button's look follows the pointer while armed.
   if (buttonArmed == 1) {
     const bool inside = InCloseButton();
     if (inside && buttonShownPressed == 0) {
@@ -98,10 +102,12 @@ void Game::MainLoopPass() {
     }
   }
 
-  // 8.
+  // A won game whose time beats the level's best asks for a name.
   CheckRecord();
 
-  // 9. Presses.
+  // Presses of either button: the menu, the face, the title bar, the close
+  // button, flags and the pressed cell on the board. One press can act on
+  // one area only, as the areas do not overlap.
   const bool left = input.MousePressCount(platform::kLeft);
   const bool right = input.MousePressCount(platform::kRight);
   if (left || right) {
@@ -133,7 +139,8 @@ void Game::MainLoopPass() {
     if (PointerInBoard() && playable && input.mouseButtons == 1) StartPress();
   }
 
-  // 10. The left release.
+  // The left release: ends a drag, then a new game from the face, the end
+  // from the close button, or the cell's opening on the board.
   if (!input.MouseReleaseCount(platform::kLeft)) return;
   if (dragging == 1) EndDrag();
   if (InFace() && faceArmed == 1) {
@@ -159,7 +166,7 @@ void Game::EndDrag() {
   PutOutline(outlineX, outlineY);
   if (timerRunning == 1) TimerHold();
   screen.SaveRect(windowLeft, windowTop, windowRight, windowBottom, pictures.WindowImage, 0);
-  screen.FillBox(windowLeft, windowTop, windowRight, windowBottom, 2);
+  screen.FillBox(windowLeft, windowTop, windowRight, windowBottom, kDesktop);
   boardLeft = outlineX + 13;
   boardTop = outlineY + 84;
   screen.PutImage(boardLeft - 13, boardTop - 84, pictures.WindowImage, 0, PutMode::Copy);

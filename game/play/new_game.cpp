@@ -1,6 +1,7 @@
 // The window layout and NewGame.
 #include <cmath>
 
+#include "game/display/colours.h"
 #include "game/play/game.h"
 
 namespace veska {
@@ -42,18 +43,18 @@ void Game::NewGame() {
   machine.SeedRandom(machine.TimeOfDay());
   ComputeGeometry();
   if (dragBarsReady == 0) {
-    screen.FillBox(0, 0, 2, windowHeight, 15);
-    screen.FillBox(0, 0, windowWidth, 2, 15);
+    screen.FillBox(0, 0, 2, windowHeight, kWhite);
+    screen.FillBox(0, 0, windowWidth, 2, kWhite);
     screen.SaveRect(0, 0, 2, windowHeight, pictures.DragBarV, 0);
     screen.SaveRect(0, 0, windowWidth - 6, 2, pictures.DragBarH, 0);
-    screen.FillBox(0, 0, 639, 479, 2);
+    screen.FillBox(0, 0, 639, 479, kDesktop);
     dragBarsReady = 1;
   }
   DrawWindow();
   for (int c = 0; c < settings.columns; ++c) {
     for (int r = 0; r < settings.rows; ++r) {
       const int x = boardLeft + 16 * c, y = boardTop + 16 * r;
-      screen.DrawBox(x, y, x + 16, y + 16, 8, kSolid);
+      screen.DrawBox(x, y, x + 16, y + 16, kDarkGrey, kSolid);
       screen.PutImage(x + 1, y + 1, pictures.CellPictures, 0, PutMode::Copy);
     }
   }
@@ -62,7 +63,7 @@ void Game::NewGame() {
 void Game::DrawWindow() {
   const int L = boardLeft, T = boardTop, R = boardRight, B = boardBottom;
   auto line = [this](int x1, int y1, int x2, int y2, int colour) { screen.DrawLine(x1, y1, x2, y2, colour, kSolid); };
-  screen.FillBox(L - 10, T - 50, R + 10, B + 10, 9);
+  screen.FillBox(L - 10, T - 50, R + 10, B + 10, kLightGrey);
   line(L, T - 3, R + 3, T - 3, 8);
   line(L, T - 2, R + 2, T - 2, 8);
   line(L, T - 1, R + 1, T - 1, 8);
@@ -75,8 +76,8 @@ void Game::DrawWindow() {
   line(R + 1, T, R + 1, B + 3, 15);
   line(R + 2, T - 1, R + 2, B + 3, 15);
   line(R + 3, T - 2, R + 3, B + 3, 15);
-  screen.FillBox(L - 13, T - 53, L - 11, B + 10, 15);
-  screen.FillBox(L - 10, T - 53, R + 10, T - 51, 15);
+  screen.FillBox(L - 13, T - 53, L - 11, B + 10, kWhite);
+  screen.FillBox(L - 10, T - 53, R + 10, T - 51, kWhite);
   line(L, T - 43, R + 3, T - 43, 8);
   line(L, T - 42, R + 2, T - 42, 8);
   line(L, T - 41, R + 1, T - 41, 8);
@@ -92,16 +93,16 @@ void Game::DrawWindow() {
   DrawMineCounter();
   DrawTimeCounter();
   screen.PutImage(faceX, faceY, pictures.FacePictures, static_cast<size_t>(gameState), PutMode::Copy);
-  screen.FillBox(L - 13, T - 66, R + 10, T - 54, 9);
-  Text(" Novo ", 0, L - 12, T - 63);
-  Text(" Mudar ", 0, L + 36, T - 63);
-  Text(" Record ", 0, L + 92, T - 63);
+  screen.FillBox(L - 13, T - 66, R + 10, T - 54, kLightGrey);
+  Text(" Novo ", kBlack, L - 12, T - 63);
+  Text(" Mudar ", kBlack, L + 36, T - 63);
+  Text(" Record ", kBlack, L + 92, T - 63);
   if (menuHover == 1) {
-    screen.FillBox(L - 13, T - 66, L + 35, T - 54, 5);
-    Text(" Novo ", 11, L - 12, T - 63);
+    screen.FillBox(L - 13, T - 66, L + 35, T - 54, kDarkRed);
+    Text(" Novo ", kGoldenYellow, L - 12, T - 63);
   }
-  screen.FillBox(L - 13, T - 84, R + 10, T - 67, 4);
-  Text("Quarvelintos", 15, L + 8, T - 79);
+  screen.FillBox(L - 13, T - 84, R + 10, T - 67, kDarkBlue);
+  Text("Quarvelintos", kWhite, L + 8, T - 79);
   screen.PutImage(R - 6, T - 82, pictures.ClosePictures, 0, PutMode::Copy);
   screen.PutImage(L - 12, T - 84, pictures.IconPictures, 0, PutMode::Copy);
 }

@@ -1,6 +1,7 @@
 // The once-per-second clock and the two counters.
 #include <cstdlib>
 
+#include "game/display/colours.h"
 #include "game/play/game.h"
 
 namespace veska {
@@ -26,7 +27,7 @@ void Game::TimerTick() {
   const int offset = screen.DrawingOffset();
   screen.SetDrawingOffset(0);
   if (dragging == 1) PutOutline(outlineX, outlineY);
-  screen.FillBox(boardRight - 35, boardTop - 30, boardRight - 5, boardTop - 19, 9);
+  screen.FillBox(boardRight - 35, boardTop - 30, boardRight - 5, boardTop - 19, kLightGrey);
   DrawTimeCounter();
   if (dragging == 1) PutOutline(outlineX, outlineY);
   screen.SetDrawingOffset(offset);
@@ -35,15 +36,15 @@ void Game::TimerTick() {
 
 void Game::DrawMineCounter() {
   const std::string text = CounterText(minesLeft);
-  screen.FillBox(boardLeft + 10, boardTop - 30, boardLeft + 37, boardTop - 19, 9);
-  Text(text, 5, boardLeft + 10, boardTop - 30);
-  Text(text, 3, boardLeft + 11, boardTop - 29);
+  screen.FillBox(boardLeft + 10, boardTop - 30, boardLeft + 37, boardTop - 19, kLightGrey);
+  Text(text, kDarkRed, boardLeft + 10, boardTop - 30);
+  Text(text, kRed, boardLeft + 11, boardTop - 29);
 }
 
 void Game::DrawTimeCounter() {
   const std::string text = CounterText(elapsedSeconds);
-  Text(text, 5, boardRight - 35, boardTop - 30);
-  Text(text, 3, boardRight - 34, boardTop - 29);
+  Text(text, kDarkRed, boardRight - 35, boardTop - 30);
+  Text(text, kRed, boardRight - 34, boardTop - 29);
 }
 
 }  // namespace veska
