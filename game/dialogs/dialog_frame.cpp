@@ -4,14 +4,19 @@
 
 #include "game/display/colours.h"
 #include "game/play/game.h"
+#include "game/play/layout.h"
 
 namespace veska {
 
 void Game::DrawMainTitleBar(bool active) {
-  screen.FillBox(boardLeft - 13, boardTop - 84, boardRight + 10, boardTop - 67, active ? kDarkBlue : kGrey);
-  Text("Quarvelintos", kWhite, boardLeft + 8, boardTop - 79);
-  screen.PutImage(boardRight - 6, boardTop - 82, pictures.ClosePictures, 0, PutMode::Copy);
-  screen.PutImage(boardLeft - 12, boardTop - 84, pictures.IconPictures, active ? 0 : 1, PutMode::Copy);
+  const Rect bar = layout::TitleBar(boardLeft, boardTop, boardRight);
+  const Point text = layout::TitleText(boardLeft, boardTop);
+  const Point close = layout::CloseButton(boardTop, boardRight);
+  const Point icon = layout::Icon(boardLeft, boardTop);
+  screen.FillBox(bar.x1, bar.y1, bar.x2, bar.y2, active ? kDarkBlue : kGrey);
+  Text("Quarvelintos", kWhite, text.x, text.y);
+  screen.PutImage(close.x, close.y, pictures.ClosePictures, 0, PutMode::Copy);
+  screen.PutImage(icon.x, icon.y, pictures.IconPictures, active ? 0 : 1, PutMode::Copy);
 }
 
 void Game::DrawDialogFrame(int body, const std::string& title, int titleX, bool closeButton) {

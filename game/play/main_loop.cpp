@@ -2,32 +2,25 @@
 // presses and releases.
 #include "game/display/colours.h"
 #include "game/play/game.h"
+#include "game/play/layout.h"
 
 namespace veska {
 
-namespace {
-bool Within(int v, int lo, int hi) { return lo <= v && v <= hi; }
-}  // namespace
-
 int Game::MenuItemAtPointer() const {
-  const int x = input.mouseX, y = input.mouseY, L = boardLeft, T = boardTop;
-  if (!Within(y, T - 63, T - 54)) return 0;
-  if (Within(x, L - 11, L + 35)) return 1;
-  if (Within(x, L + 36, L + 91)) return 2;
-  if (Within(x, L + 92, L + 154)) return 3;
+  for (int item = 1; item <= layout::kMenuItems; ++item) {
+    if (layout::MenuItem(item, boardLeft, boardTop).hit.Contains(input.mouseX, input.mouseY)) return item;
+  }
   return 0;
 }
 
-bool Game::InFace() const {
-  return Within(input.mouseX, faceX, faceX + 19) && Within(input.mouseY, faceY, faceY + 19);
-}
+bool Game::InFace() const { return layout::FaceHit(faceX, faceY).Contains(input.mouseX, input.mouseY); }
 
 bool Game::InTitleBar() const {
-  return Within(input.mouseX, boardLeft - 12, boardRight - 8) && Within(input.mouseY, boardTop - 83, boardTop - 67);
+  return layout::TitleBarHit(boardLeft, boardTop, boardRight).Contains(input.mouseX, input.mouseY);
 }
 
 bool Game::InCloseButton() const {
-  return Within(input.mouseX, boardRight - 6, boardRight + 9) && Within(input.mouseY, boardTop - 82, boardTop - 68);
+  return layout::CloseButtonHit(boardTop, boardRight).Contains(input.mouseX, input.mouseY);
 }
 
 void Game::PutOutline(int x, int y) {
@@ -38,19 +31,15 @@ void Game::PutOutline(int x, int y) {
 }
 
 void Game::DrawMenuItem(int item, bool highlighted) {
-  static constexpr struct {
-    int boxLeft, boxRight, textX;
-    const char* text;
-  } kItems[3] = {{-13, 35, -12, " Novo "}, {36, 91, 36, " Mudar "}, {92, 154, 92, " Record "}};
-  const auto& it = kItems[item - 1];
-  screen.FillBox(boardLeft + it.boxLeft, boardTop - 66, boardLeft + it.boxRight, boardTop - 54, highlighted ? kDarkRed : kLightGrey);
-  Text(it.text, highlighted ? kGoldenYellow : kBlack, boardLeft + it.textX, boardTop - 63);
+  const layout::MenuItemLayout it = layout::MenuItem(item, boardLeft, boardTop);
+  screen.FillBox(it.box.x1, it.box.y1, it.box.x2, it.box.y2, highlighted ? kDarkRed : kLightGrey);
+  Text(it.label, highlighted ? kGoldenYellow : kBlack, it.text.x, it.text.y);
 }
 
 void Game::ShowCloseButton() {
   input.MouseHide();
-  screen.PutImage(boardRight - 6, boardTop - 82, pictures.ClosePictures, static_cast<size_t>(buttonShownPressed),
-                  PutMode::Copy);
+  const Point at = layout::CloseButton(boardTop, boardRight);
+  screen.PutImage(at.x, at.y, pictures.ClosePictures, static_cast<size_t>(buttonShownPressed), PutMode::Copy);
   input.MouseShow();
 }
 

@@ -3,6 +3,7 @@
 
 #include "game/display/colours.h"
 #include "game/play/game.h"
+#include "game/play/layout.h"
 
 namespace veska {
 
@@ -64,47 +65,44 @@ void Game::DrawWindow() {
   const int L = boardLeft, T = boardTop, R = boardRight, B = boardBottom;
   auto line = [this](int x1, int y1, int x2, int y2, int colour) { screen.DrawLine(x1, y1, x2, y2, colour, kSolid); };
   screen.FillBox(L - 10, T - 50, R + 10, B + 10, kLightGrey);
-  line(L, T - 3, R + 3, T - 3, 8);
-  line(L, T - 2, R + 2, T - 2, 8);
-  line(L, T - 1, R + 1, T - 1, 8);
-  line(L - 3, T - 3, L - 3, B + 3, 8);
-  line(L - 2, T - 3, L - 2, B + 2, 8);
-  line(L - 1, T - 3, L - 1, B + 1, 8);
-  line(L, B + 1, R, B + 1, 15);
-  line(L - 1, B + 2, R, B + 2, 15);
-  line(L - 2, B + 3, R, B + 3, 15);
-  line(R + 1, T, R + 1, B + 3, 15);
-  line(R + 2, T - 1, R + 2, B + 3, 15);
-  line(R + 3, T - 2, R + 3, B + 3, 15);
+  line(L, T - 3, R + 3, T - 3, kDarkGrey);
+  line(L, T - 2, R + 2, T - 2, kDarkGrey);
+  line(L, T - 1, R + 1, T - 1, kDarkGrey);
+  line(L - 3, T - 3, L - 3, B + 3, kDarkGrey);
+  line(L - 2, T - 3, L - 2, B + 2, kDarkGrey);
+  line(L - 1, T - 3, L - 1, B + 1, kDarkGrey);
+  line(L, B + 1, R, B + 1, kWhite);
+  line(L - 1, B + 2, R, B + 2, kWhite);
+  line(L - 2, B + 3, R, B + 3, kWhite);
+  line(R + 1, T, R + 1, B + 3, kWhite);
+  line(R + 2, T - 1, R + 2, B + 3, kWhite);
+  line(R + 3, T - 2, R + 3, B + 3, kWhite);
   screen.FillBox(L - 13, T - 53, L - 11, B + 10, kWhite);
   screen.FillBox(L - 10, T - 53, R + 10, T - 51, kWhite);
-  line(L, T - 43, R + 3, T - 43, 8);
-  line(L, T - 42, R + 2, T - 42, 8);
-  line(L, T - 41, R + 1, T - 41, 8);
-  line(L - 3, T - 43, L - 3, T - 11, 8);
-  line(L - 2, T - 43, L - 2, T - 12, 8);
-  line(L - 1, T - 43, L - 1, T - 13, 8);
-  line(L, T - 13, R, T - 13, 15);
-  line(L - 1, T - 12, R, T - 12, 15);
-  line(L - 2, T - 11, R, T - 11, 15);
-  line(R + 1, T - 41, R + 1, T - 11, 15);
-  line(R + 2, T - 42, R + 2, T - 11, 15);
-  line(R + 3, T - 43, R + 3, T - 11, 15);
+  line(L, T - 43, R + 3, T - 43, kDarkGrey);
+  line(L, T - 42, R + 2, T - 42, kDarkGrey);
+  line(L, T - 41, R + 1, T - 41, kDarkGrey);
+  line(L - 3, T - 43, L - 3, T - 11, kDarkGrey);
+  line(L - 2, T - 43, L - 2, T - 12, kDarkGrey);
+  line(L - 1, T - 43, L - 1, T - 13, kDarkGrey);
+  line(L, T - 13, R, T - 13, kWhite);
+  line(L - 1, T - 12, R, T - 12, kWhite);
+  line(L - 2, T - 11, R, T - 11, kWhite);
+  line(R + 1, T - 41, R + 1, T - 11, kWhite);
+  line(R + 2, T - 42, R + 2, T - 11, kWhite);
+  line(R + 3, T - 43, R + 3, T - 11, kWhite);
   DrawMineCounter();
   DrawTimeCounter();
   screen.PutImage(faceX, faceY, pictures.FacePictures, static_cast<size_t>(gameState), PutMode::Copy);
-  screen.FillBox(L - 13, T - 66, R + 10, T - 54, kLightGrey);
-  Text(" Novo ", kBlack, L - 12, T - 63);
-  Text(" Mudar ", kBlack, L + 36, T - 63);
-  Text(" Record ", kBlack, L + 92, T - 63);
-  if (menuHover == 1) {
-    screen.FillBox(L - 13, T - 66, L + 35, T - 54, kDarkRed);
-    Text(" Novo ", kGoldenYellow, L - 12, T - 63);
+  const Rect bar = layout::MenuBar(L, T, R);
+  screen.FillBox(bar.x1, bar.y1, bar.x2, bar.y2, kLightGrey);
+  for (int item = 1; item <= layout::kMenuItems; ++item) {
+    const layout::MenuItemLayout it = layout::MenuItem(item, L, T);
+    Text(it.label, kBlack, it.text.x, it.text.y);
   }
-  screen.FillBox(L - 13, T - 84, R + 10, T - 67, kDarkBlue);
-  Text("Quarvelintos", kWhite, L + 8, T - 79);
-  screen.PutImage(R - 6, T - 82, pictures.ClosePictures, 0, PutMode::Copy);
-  screen.PutImage(L - 12, T - 84, pictures.IconPictures, 0, PutMode::Copy);
+  // Only " Novo " can be under the pointer when a new game is drawn.
+  if (menuHover == 1) DrawMenuItem(1, true);
+  DrawMainTitleBar(true);
 }
 
 }  // namespace veska
