@@ -19,6 +19,12 @@ class File {
   bool OpenOrCreate(const std::string& path);
   bool IsOpen() const { return fd_ >= 0; }
   bool Writable() const { return writable_; }
+  // From now on the file is treated as one that cannot be written, for
+  // `why` (a machine that simulates a read-only file).
+  void RefuseWrites(const std::string& why) {
+    writable_ = false;
+    error_ = why;
+  }
 
   // Reads up to `size` bytes from `offset`; fewer at the end of the file.
   // Returns false with Error() set on a read error.

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "platform/clock.h"
+#include "platform/file.h"
 #include "platform/keyboard.h"
 #include "platform/mouse_driver.h"
 #include "platform/periodic_event.h"
@@ -75,8 +76,11 @@ class Machine {
   void SeedRandom(float timeOfDay) { random_.Seed(timeOfDay); }
   double Random() { return random_.Next(); }
 
-  // ---- Files: where a relative file name of the program is found.
+  // ---- Files: where a relative file name of the program is found, and
+  // opening one for reading and writing without truncation (File says
+  // when it could be opened for reading only).
   virtual std::string FilePath(const std::string& name) const { return name; }
+  virtual bool OpenFile(File& file, const std::string& path) { return file.OpenOrCreate(path); }
   // A message for the user (one line on stderr for the real machine).
   virtual void Report(const std::string& line);
   // The program's icon for the window system, `width` x `height` pixels of
@@ -102,14 +106,17 @@ class Machine {
   // safe point of the program, at most once.
   void OnAbruptEnd(std::function<void()> save) { abruptEnd_ = std::move(save); }
 
-  // Backend side.
+
+ protected:
+  // ---- The backend's side: where input, time and requests to end come
+  // in. Not the program's to call; the test machine makes them public for
+  // the script engine and the tests.
   MouseDriver& Mouse() { return mouse_; }
   KeyboardBuffer& Keyboard() { return keyboard_; }
   Clock& GetClock() { return clock_; }
   const PeriodicEvent& Event() const { return event_; }
   void RequestQuit() { quitRequested_ = true; }
 
- protected:
   // Takes in new input and updates the clock's elapsed time. Called at every
   // safe point.
   virtual void Pump() = 0;

@@ -43,15 +43,7 @@ bool GameQuery(const veska::Game& g, const platform::Machine& m, const std::stri
         << " timer=" << TimerName(m.PeriodicState()) << " pointer=" << m.MouseVisibility()
         << " dialog=" << DialogName(g.dialog) << '\n';
   } else if (command == "board") {
-    for (int r = 0; r < g.settings.rows; ++r) {
-      for (int c = 0; c < g.settings.columns; ++c) {
-        const int v = g.cellValue(c, r), s = g.cellState(c, r);
-        const char value = v == veska::kMine ? '*' : v == veska::kHitMine ? 'X' : static_cast<char>('0' + v);
-        const char state = s == veska::kOpen ? 'o' : s == veska::kFlagged ? 'F' : '.';
-        out << (c ? " " : "") << value << state;
-      }
-      out << '\n';
-    }
+    out << BoardText(g);
   } else {
     for (size_t i = 0; i < 3; ++i) {
       out << g.records.bestTime[i] << ' ';
@@ -63,6 +55,20 @@ bool GameQuery(const veska::Game& g, const platform::Machine& m, const std::stri
 }
 
 }  // namespace
+
+std::string BoardText(const veska::Game& g) {
+  std::string s;
+  for (int r = 0; r < g.settings.rows; ++r) {
+    for (int c = 0; c < g.settings.columns; ++c) {
+      const int v = g.cellValue(c, r), st = g.cellState(c, r);
+      if (c > 0) s += ' ';
+      s += v == veska::kMine ? '*' : v == veska::kHitMine ? 'X' : static_cast<char>('0' + v);
+      s += st == veska::kOpen ? 'o' : st == veska::kFlagged ? 'F' : '.';
+    }
+    s += '\n';
+  }
+  return s;
+}
 
 platform::QueryHandler VeskaQueries(const veska::Game& game, const platform::Machine& machine) {
   return [&game, &machine](const std::string& c, const std::string& r, std::ostream& o, std::string& e) {

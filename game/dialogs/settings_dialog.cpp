@@ -46,10 +46,8 @@ void Game::DrawSettingsField(int field, bool focused) {
 }
 
 void Game::ApplySettings() {
-  if (auto preset = PresetFor(settings.level)) {
-    settings.columns = preset->columns;
-    settings.rows = preset->rows;
-    settings.mineCount = preset->mineCount;
+  if (PresetFor(settings.level)) {
+    ApplyPreset(settings);
   } else if (settings.level == 3) {
     auto number = [this](int field) {
       const std::string& t = fieldText[static_cast<size_t>(field)];

@@ -57,6 +57,8 @@ class Game {
   [[noreturn]] void SaveSettingsAndExit();
   // Writes VESKA.CFG now; false (reported) when it could not be written.
   bool WriteSettingsFile();
+  // The settings file is opened the machine's way.
+  FileOpener OpenFileThroughMachine();
 
   // ---- Board and window (new_game.cpp)
   void PlaceWindow();

@@ -9,7 +9,7 @@ Game::Game(platform::Machine& m)
 
 void Game::StartUp() {
   std::string error;
-  saved = LoadSettings(settingsPath, error);
+  saved = LoadSettings(settingsPath, error, OpenFileThroughMachine());
   if (!error.empty()) machine.Report("VESKA2: " + error);
   screen.EnterGraphicsMode();
   BuildPictures(screen, data, font, pictures);
@@ -36,9 +36,13 @@ void Game::Run() {
   }
 }
 
+FileOpener Game::OpenFileThroughMachine() {
+  return [this](platform::File& file, const std::string& path) { return machine.OpenFile(file, path); };
+}
+
 bool Game::WriteSettingsFile() {
   std::string error;
-  if (SaveSettings(settingsPath, saved, error)) return true;
+  if (SaveSettings(settingsPath, saved, error, OpenFileThroughMachine())) return true;
   machine.Report("VESKA2: " + error);
   return false;
 }

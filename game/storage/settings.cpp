@@ -24,6 +24,14 @@ std::optional<Preset> PresetFor(int level) {
   }
 }
 
+void ApplyPreset(Settings& s) {
+  if (auto p = PresetFor(s.level)) {
+    s.columns = p->columns;
+    s.rows = p->rows;
+    s.mineCount = p->mineCount;
+  }
+}
+
 void ClampBoard(Settings& s) {
   if (s.columns < 9) s.columns = 9;
   if (s.rows < 9) s.rows = 9;
@@ -107,20 +115,18 @@ SavedState Decode(const std::vector<uint8_t>& bytes) {
     }
     at += 2 + kNameLength;
   }
-  if (auto p = PresetFor(s.level)) {
-    s.columns = p->columns;
-    s.rows = p->rows;
-    s.mineCount = p->mineCount;
-  }
+  ApplyPreset(s);
   ClampBoard(s);
   return st;
 }
 
-SavedState LoadSettings(const std::string& path, std::string& error) {
+bool OpenDirectly(platform::File& file, const std::string& path) { return file.OpenOrCreate(path); }
+
+SavedState LoadSettings(const std::string& path, std::string& error, const FileOpener& open) {
   error.clear();
   platform::File file;
   std::vector<uint8_t> bytes;
-  if (!file.OpenOrCreate(path)) {
+  if (!open(file, path)) {
     error = path + ": cannot open the settings file: " + file.Error() + " (using the defaults)";
   } else if (!file.ReadAt(0, bytes, kFileSize)) {
     error = path + ": cannot read the settings file: " + file.Error() + " (using the defaults)";
@@ -130,10 +136,10 @@ SavedState LoadSettings(const std::string& path, std::string& error) {
   return Decode(bytes);
 }
 
-bool SaveSettings(const std::string& path, SavedState& state, std::string& error) {
+bool SaveSettings(const std::string& path, SavedState& state, std::string& error, const FileOpener& open) {
   error.clear();
   platform::File file;
-  if (!file.OpenOrCreate(path) || !file.Writable()) {
+  if (!open(file, path) || !file.Writable()) {
     error = path + ": cannot write the settings file: " + file.Error() + "; the settings and best times were not saved";
     return false;
   }

@@ -2,9 +2,12 @@
 // The settings and best times, and the file "VESKA.CFG" that keeps them.
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
+
+#include "platform/file.h"
 
 namespace veska {
 
@@ -45,6 +48,9 @@ struct Preset {
   int16_t columns, rows, mineCount;
 };
 std::optional<Preset> PresetFor(int level);
+// For a preset level, its board size and mine count; other levels keep
+// theirs.
+void ApplyPreset(Settings& settings);
 
 // The range rules in their order: columns, rows, then the mine count.
 void ClampBoard(Settings& settings);
@@ -55,10 +61,15 @@ std::vector<uint8_t> Encode(const SavedState& state);
 // trimmed, bad records defaulted, presets applied and the ranges enforced.
 SavedState Decode(const std::vector<uint8_t>& bytes);
 
+// How the file is opened: by default straight through platform::File; the
+// game passes its machine's way.
+using FileOpener = std::function<bool(platform::File& file, const std::string& path)>;
+bool OpenDirectly(platform::File& file, const std::string& path);
+
 // Reads `path`, creating it empty when missing. Never fails: on a system
 // error it returns the state of an empty file and sets `error` to a line for
 // the user; a file that can be read but not written is still read.
-SavedState LoadSettings(const std::string& path, std::string& error);
+SavedState LoadSettings(const std::string& path, std::string& error, const FileOpener& open = OpenDirectly);
 // Keeps in `mine`, per level, the better of its record and `theirs`: the
 // lower time; on a tie, theirs.
 void KeepBetterRecords(Records& mine, const Records& theirs);
@@ -69,6 +80,7 @@ void KeepBetterRecords(Records& mine, const Records& theirs);
 // another copy of the game that saved meanwhile loses nothing; the
 // settings written are `state`'s. Returns false with `error` set when the
 // bytes were not kept.
-bool SaveSettings(const std::string& path, SavedState& state, std::string& error);
+bool SaveSettings(const std::string& path, SavedState& state, std::string& error,
+                  const FileOpener& open = OpenDirectly);
 
 }  // namespace veska

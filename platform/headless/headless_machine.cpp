@@ -14,6 +14,12 @@ std::string HeadlessMachine::FilePath(const std::string& name) const {
   return options_.dir + "/" + name;
 }
 
+bool HeadlessMachine::OpenFile(File& file, const std::string& path) {
+  if (!Machine::OpenFile(file, path)) return false;
+  if (options_.readOnlyFiles) file.RefuseWrites("Permission denied (a read-only file)");
+  return true;
+}
+
 void HeadlessMachine::IdleWait(bool) { Pace(options_.idleStepMicros); }
 
 void HeadlessMachine::KeyPolled() {

@@ -25,6 +25,7 @@ struct HeadlessOptions {
   std::string dir = ".";                            // where the program's files are
   int64_t idleStepMicros = 1000;
   int64_t keyReadStepMicros = 0;
+  bool readOnlyFiles = false;  // every file opens as one that cannot be written
 };
 
 struct ToneRecord {
@@ -38,6 +39,15 @@ class HeadlessMachine : public Machine {
   ~HeadlessMachine() override;
 
   std::string FilePath(const std::string& name) const override;
+  bool OpenFile(File& file, const std::string& path) override;
+
+  // The backend's side, for the script engine and the tests: input, the
+  // clock and requests to end go in here.
+  using Machine::Event;
+  using Machine::GetClock;
+  using Machine::Keyboard;
+  using Machine::Mouse;
+  using Machine::RequestQuit;
 
   // The virtual clock, for tests that drive the machine directly.
   void AdvanceMicros(int64_t micros) { GetClock().SetElapsed(GetClock().Elapsed() + micros); }

@@ -175,7 +175,7 @@ bool ScriptEngine::Execute(const std::string& raw, std::string& error) {
   const size_t after = line.find_first_not_of(" \t\r") + command.size();
   const std::string rest = after < line.size() ? line.substr(after + 1) : "";
   const std::vector<std::string> args = Words(rest);
-  Machine& m = machine_;
+  HeadlessMachine& m = machine_;
 
   auto ints = [&](size_t n, std::vector<long long>& v) {
     if (args.size() != n) return false;

@@ -8,6 +8,7 @@
 #include "game/play/game.h"
 #include "platform/headless/headless_machine.h"
 #include "tests/support/support.h"
+#include "tools/queries.h"
 
 class BoardTest : public ::testing::Test {
  protected:
@@ -72,19 +73,7 @@ class BoardTest : public ::testing::Test {
   }
 
   // The board as the headless runner shows it: value and state per cell.
-  std::string Cells() const {
-    std::string s;
-    for (int r = 0; r < game.settings.rows; ++r) {
-      for (int c = 0; c < game.settings.columns; ++c) {
-        const int v = game.cellValue(c, r), st = game.cellState(c, r);
-        if (c > 0) s += ' ';
-        s += v == veska::kMine ? '*' : v == veska::kHitMine ? 'X' : static_cast<char>('0' + v);
-        s += st == 1 ? 'o' : st == -1 ? 'F' : '.';
-      }
-      s += '\n';
-    }
-    return s;
-  }
+  std::string Cells() const { return tools::BoardText(game); }
 
   // What a counter shows: the digits that match the pixels at (x, y), the
   // red copy one pixel right and down of the dark red one.

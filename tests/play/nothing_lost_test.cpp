@@ -25,9 +25,10 @@ struct Outcome {
   std::string err;
 };
 
-Outcome Play(const TempDir& dir) {
+Outcome Play(const TempDir& dir, bool readOnlyFiles = false) {
   testing::internal::CaptureStderr();
-  auto r = RunVeska(testing_support::ClickAt(320, 276) + "wait 1000\nstate\nclose\nwait 10\n", dir.path());
+  auto r = RunVeska(testing_support::ClickAt(320, 276) + "wait 1000\nstate\nclose\nwait 10\n", dir.path(), "12:00:00",
+                    readOnlyFiles);
   return {r, testing::internal::GetCapturedStderr()};
 }
 
@@ -55,14 +56,15 @@ TEST(NothingLost, ADirectoryOfThatName) {
 }
 
 TEST(NothingLost, AReadOnlyFileIsReadAndTheFailedSaveReported) {
-  if (geteuid() == 0) GTEST_SKIP() << "permissions do not stop root";
   TempDir dir;
   testing_support::WriteFile(dir.File("VESKA.CFG"), {1, 0});
   chmod(dir.File("VESKA.CFG").c_str(), 0444);
-  const auto o = Play(dir);
+  // Permissions do not stop root: there the machine refuses the writes.
+  const auto o = Play(dir, geteuid() == 0);
   EXPECT_EQ(testing_support::StateValue(o.result.lines[0], "columns"), 16);
   EXPECT_EQ(o.result.lines.back(), "exit 1");
   EXPECT_NE(o.err.find("Permission denied"), std::string::npos) << o.err;
+  EXPECT_EQ(testing_support::ReadFile(dir.File("VESKA.CFG")), (std::vector<uint8_t>{1, 0})) << "left as it was";
 }
 
 TEST(NothingLost, ARequestToEndDuringTheNameEntryKeepsTheRecordAndTheName) {

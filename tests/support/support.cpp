@@ -36,9 +36,11 @@ ScriptResult Finish(std::ostringstream& out, std::ostringstream& err, int status
 }
 }  // namespace
 
-ScriptResult RunVeska(const std::string& script, const std::string& dir, const std::string& time) {
+ScriptResult RunVeska(const std::string& script, const std::string& dir, const std::string& time,
+                      bool readOnlyFiles) {
   platform::HeadlessOptions options;
   options.dir = dir;
+  options.readOnlyFiles = readOnlyFiles;
   options.startMicros = *platform::ParseTimeOfDay(time);
   platform::HeadlessMachine machine(options);
   veska::Game game(machine);

@@ -30,7 +30,10 @@ struct ScriptResult {
 };
 
 // Runs VESKA2 headless on `script` in `dir` from the time of day `time`.
-ScriptResult RunVeska(const std::string& script, const std::string& dir, const std::string& time = "12:00:00");
+// With readOnlyFiles, the machine opens every file as one that cannot be
+// written (what permissions do for anyone but root).
+ScriptResult RunVeska(const std::string& script, const std::string& dir, const std::string& time = "12:00:00",
+                      bool readOnlyFiles = false);
 // Runs TIRMOL headless.
 ScriptResult RunTirmol(const std::string& script, const std::string& time = "12:00:00", int64_t frameMicros = 1000);
 
