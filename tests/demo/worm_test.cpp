@@ -163,9 +163,9 @@ TEST(Tirmol, EndsOnTheEmptyTextScreen) {
 }
 
 TEST(Tirmol, ThePictureAfterAFixedNumberOfFrames) {
-  const auto r = testing_support::RunTirmol("wait 1500\nhash\nshot " VESKA_TEST_OUTPUT "/tirmol.png\n", "09:15:00");
+  const auto r = testing_support::RunTirmol("wait 1500\ncompare tirmol\n", "09:15:00");
   ASSERT_EQ(r.lines.size(), 1u) << r.err;
-  EXPECT_EQ(r.lines[0], "15844633752462155831");
+  EXPECT_EQ(r.lines[0], "same");
 }
 
 TEST(Worm, TheBenchmarksLimitKernelDrawsTheSameScreens) {

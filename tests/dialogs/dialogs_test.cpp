@@ -135,9 +135,9 @@ TEST(SettingsDialog, TabAndShiftTabFromNoField) {
 
 TEST(SettingsDialog, ThePictureWithTheRowsFieldFocused) {
   TempDir dir;
-  const auto r = RunVeska(kOpenSettings + ClickLevel(1) + kRowsField + "save settings\nhash\n", dir.path());
+  const auto r = RunVeska(kOpenSettings + ClickLevel(1) + kRowsField + "compare settings\n", dir.path());
   ASSERT_EQ(r.lines.size(), 1u) << r.err;
-  EXPECT_EQ(r.lines[0], "14317684446003193686");
+  EXPECT_EQ(r.lines[0], "same");
 }
 
 TEST(SettingsDialog, TheCloseButtonNeedsPressAndReleaseOnIt) {
@@ -172,12 +172,12 @@ TEST(BestTimesDialog, TimesCentredAndNamesInTheirRows) {
   testing_support::WriteFile(dir.File("VESKA.CFG"), file);
   const auto r = RunVeska(kOpenBestTimes + TextPixelQueries("7", 290, 228) + TextPixelQueries("42", 284, 246) +
                               TextPixelQueries("999", 280, 263) + TextPixelQueries("Ana", 321, 228) +
-                              TextPixelQueries("ABCDEFGHIJKLMNOPQRS", 321, 263) + "save best-times\nhash\n",
+                              TextPixelQueries("ABCDEFGHIJKLMNOPQRS", 321, 263) + "compare best-times\n",
                           dir.path());
   EXPECT_EQ(Lines(std::vector<std::string>(r.lines.begin(), r.lines.end() - 1)),
             TextPixelAnswers("7", 2) + TextPixelAnswers("42", 14) + TextPixelAnswers("999", 5) +
                 TextPixelAnswers("Ana", 2) + TextPixelAnswers("ABCDEFGHIJKLMNOPQRS", 5));
-  EXPECT_EQ(r.lines.back(), "5150177838717480326") << "the picture of the dialog";
+  EXPECT_EQ(r.lines.back(), "same") << "the picture of the dialog";
 }
 
 TEST(BestTimesDialog, ADialogOverTheTitleBarPutsItBackActive) {
@@ -218,7 +218,7 @@ TEST(NewRecord, ABetterTimeOpensTheDialogOnceAndAnEqualOneDoesNot) {
   testing_support::WriteFile(dir.File("VESKA.CFG"), FileWithBest(38));
   const std::string start = kStartClock;
   const auto win37 = ClearBoard(start, dir.path(), 9, 9, 248, 204);
-  const auto r = RunVeska(start + "wait 35800\n" + win37 + "wait 100\nstate\nrecords\nsave new-record\nhash\n"
+  const auto r = RunVeska(start + "wait 35800\n" + win37 + "wait 100\nstate\nrecords\ncompare new-record\n"
                                   "type  Ana  \nwait 800\nkey enter\nwait 200\nstate\nrecords\nwait 500\nstate\n"
                                   "close\nwait 100\n",
                           dir.path());
@@ -229,7 +229,7 @@ TEST(NewRecord, ABetterTimeOpensTheDialogOnceAndAnEqualOneDoesNot) {
   EXPECT_EQ(StateText(s[0], "dialog"), "newrecord");
   const auto rest = Without(r, "gameState=");
   EXPECT_EQ(rest[0].substr(0, 3), "37 ");
-  EXPECT_EQ(rest[3], "4752858639789376286") << "the picture of the new-record dialog";
+  EXPECT_EQ(rest[3], "same") << "the picture of the new-record dialog";
   EXPECT_EQ(StateText(s[1], "dialog"), "none");
   EXPECT_EQ(rest[4], "37 " + HexPadded("Ana"));
   EXPECT_EQ(StateText(s[2], "dialog"), "none") << "once per won game";

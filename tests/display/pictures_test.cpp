@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/headless/headless_machine.h"
+#include "tests/support/reference_pictures.h"
 #include "tests/support/support.h"
 
 namespace {
@@ -114,6 +115,6 @@ TEST(PictureSheet, EveryPictureSideBySide) {
     veska::DrawText(screen, font, std::string(1, static_cast<char>(c)), c % 2 ? 15 : 0, 10 + (c % 32) * 10,
                     40 + (c / 32) * 10);
   }
-  testing_support::SaveShot(machine, "picture-sheet");
-  EXPECT_EQ(testing_support::ScreenHash(machine), 12746303463468784287u) << "a pixel of a picture or a glyph changed";
+  EXPECT_EQ(testing_support::CompareWithReference(machine, "picture-sheet"), "")
+      << "a pixel of a picture or a glyph changed";
 }

@@ -7,6 +7,7 @@
 
 #include "game/play/game.h"
 #include "platform/headless/headless_machine.h"
+#include "tests/support/reference_pictures.h"
 #include "tests/support/support.h"
 #include "tools/queries.h"
 

@@ -45,13 +45,11 @@ TEST_F(BoardTest, GeometryAtStartUp) {
 TEST_F(BoardTest, TheNewWindowPixelForPixel) {
   const struct {
     int columns, rows;
-    uint64_t hash;
     const char* name;
-  } cases[] = {{9, 9, 129589815780403151u, "window-9x9"}, {30, 24, 15133249055035102571u, "window-30x24"}};
+  } cases[] = {{9, 9, "window-9x9"}, {30, 24, "window-30x24"}};
   for (const auto& c : cases) {
     Board(c.columns, c.rows, 10);
-    testing_support::SaveShot(machine, c.name);
-    EXPECT_EQ(testing_support::ScreenHash(machine), c.hash) << c.name;
+    EXPECT_EQ(testing_support::CompareWithReference(machine, c.name), "");
   }
 }
 
@@ -278,8 +276,7 @@ TEST_F(BoardTest, LossShowsMinesCrossesAndTheHitMine) {
   const int x00 = game.boardLeft, y00 = game.boardTop;
   EXPECT_EQ(machine.Screen16().Get(x00 + 1, y00 + 1), 9) << "a right flag is a plain mine";
   EXPECT_EQ(machine.Screen16().Get(game.boardLeft + 16 * 6 + 1, game.boardTop + 16 * 2 + 1), 3) << "on red";
-  testing_support::SaveShot(machine, "lost-9x9");
-  EXPECT_EQ(testing_support::ScreenHash(machine), 10463020035078989126u);
+  EXPECT_EQ(testing_support::CompareWithReference(machine, "lost-9x9"), "");
   Flag(1, 1);
   EXPECT_EQ(game.cellState(1, 1), 0) << "no flags after a loss";
 }
@@ -296,7 +293,7 @@ TEST_F(BoardTest, WinFlagsEveryMineAndKeepsTheMinesCounter) {
   for (int c = 0; c < 9; ++c) EXPECT_EQ(game.cellState(c, 0), -1);
   EXPECT_EQ(game.cellState(8, 8), -1);
   EXPECT_EQ(game.timerRunning, 0);
-  testing_support::SaveShot(machine, "won-9x9");
+  EXPECT_EQ(testing_support::CompareWithReference(machine, "won-9x9"), "");
 }
 
 TEST_F(BoardTest, MoreFlagsThanMinesCountBelowZero) {

@@ -10,6 +10,7 @@
 #include "game/play/game.h"
 #include "platform/headless/png_writer.h"
 #include "platform/headless/script_engine.h"
+#include "tests/support/reference_pictures.h"
 #include "tools/queries.h"
 
 namespace testing_support {
@@ -56,6 +57,11 @@ ScriptResult RunVeska(const std::string& script, const std::string& dir, const s
       SaveShot(machine, rest);
       return true;
     }
+    if (c == "compare") {  // compare NAME: "same" or what differs from tests/pictures/NAME.png
+      const std::string why = CompareWithReference(machine, rest);
+      o << (why.empty() ? "same" : why) << '\n';
+      return true;
+    }
     return false;
   });
   std::istringstream in(script);
@@ -72,9 +78,14 @@ ScriptResult RunTirmol(const std::string& script, const std::string& time, int64
   std::ostringstream out, err;
   platform::ScriptEngine engine(machine, out, err);
   engine.AddQueries(tools::TirmolQueries(demo));
-  engine.AddQueries([&](const std::string& c, const std::string&, std::ostream& o, std::string&) {
+  engine.AddQueries([&](const std::string& c, const std::string& rest, std::ostream& o, std::string&) {
     if (c == "hash") {
       o << ScreenHash(machine) << '\n';
+      return true;
+    }
+    if (c == "compare") {
+      const std::string why = CompareWithReference(machine, rest);
+      o << (why.empty() ? "same" : why) << '\n';
       return true;
     }
     return false;
