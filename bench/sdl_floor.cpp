@@ -30,8 +30,8 @@ int main() {
   SDL_UpdateWindowSurface(window);
   if (const char* log = std::getenv("VESKA_BENCH_LOG"); log && *log) {
     if (FILE* f = std::fopen(log, "w")) {
-      const auto us = std::chrono::duration_cast<std::chrono::microseconds>(
-          std::chrono::steady_clock::now().time_since_epoch());
+      const auto us =
+          std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now().time_since_epoch());
       std::fprintf(f, "first-present %lld\n", static_cast<long long>(us.count()));
       std::fclose(f);
     }

@@ -12,9 +12,7 @@ std::vector<uint32_t> WormIconArgb() {
   std::vector<uint32_t> argb(kIconSize * kIconSize, platform::Argb(platform::Rgb6{14, 14, 28}));
   // Five boxes along an arc, tail first, each drawn over the one before,
   // in colours of the palette's rainbow.
-  const struct {
-    int x, y, colour;
-  } boxes[] = {{0, 9, 32}, {3, 6, 36}, {6, 4, 40}, {9, 4, 44}, {11, 7, 48}};
+  const struct { int x, y, colour; } boxes[] = {{0, 9, 32}, {3, 6, 36}, {6, 4, 40}, {9, 4, 44}, {11, 7, 48}};
   for (const auto& b : boxes) {
     for (int y = b.y; y < b.y + 5 && y < kIconSize; ++y) {
       for (int x = b.x; x < b.x + 5 && x < kIconSize; ++x) {

@@ -53,7 +53,8 @@ void WormDemo::Frame() {
   // Every box first, then all of them drawn, the tail's (in the background
   // colour, which wipes the oldest place) first.
   std::array<Box, kPoints> boxes{};
-  for (int i = 0; i <= wormLength; ++i) boxes[static_cast<size_t>(i)] = BoxFor(wormX[static_cast<size_t>(i)], wormY[static_cast<size_t>(i)]);
+  for (int i = 0; i <= wormLength; ++i)
+    boxes[static_cast<size_t>(i)] = BoxFor(wormX[static_cast<size_t>(i)], wormY[static_cast<size_t>(i)]);
   for (int i = 0; i <= wormLength; ++i) {
     const Box& b = boxes[static_cast<size_t>(i)];
     svga_.FillBox(b.left, b.top, b.right, b.bottom, static_cast<uint8_t>(wormColour[static_cast<size_t>(i)]));

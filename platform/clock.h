@@ -6,7 +6,7 @@ namespace platform {
 
 class Clock {
  public:
-  static constexpr int64_t kTickNumerator = 1193182;    // ticks per 65536 s
+  static constexpr int64_t kTickNumerator = 1193182;  // ticks per 65536 s
   static constexpr int64_t kTickDenominator = 65536;
   static constexpr uint32_t kTicksPerDay = 0x1800B0;  // where the BIOS count wraps
   static constexpr int64_t kMicrosPerDay = 86'400'000'000;
@@ -23,9 +23,7 @@ class Clock {
   // goes back (the periodic event counts with it).
   int64_t MonotonicTicks() const { return TicksAt(startMicros_ + elapsedMicros_); }
   // Ticks since the last midnight: back to 0 when midnight passes.
-  uint32_t TicksSinceMidnight() const {
-    return static_cast<uint32_t>(MonotonicTicks() % kTicksPerDay);
-  }
+  uint32_t TicksSinceMidnight() const { return static_cast<uint32_t>(MonotonicTicks() % kTicksPerDay); }
   // Time of day in single-precision seconds at tick resolution.
   float TimeOfDay() const {
     return static_cast<float>(static_cast<double>(TicksSinceMidnight()) * kTickDenominator / kTickNumerator);
@@ -37,8 +35,7 @@ class Clock {
     // Ticks completed at this time; the day wraps at the BIOS count.
     const int64_t days = micros / kMicrosPerDay;
     const int64_t inDay = micros % kMicrosPerDay;
-    const int64_t ticks = static_cast<int64_t>((inDay * kTickNumerator) /
-                                               (kTickDenominator * 1'000'000));
+    const int64_t ticks = static_cast<int64_t>((inDay * kTickNumerator) / (kTickDenominator * 1'000'000));
     return days * kTicksPerDay + (ticks < kTicksPerDay ? ticks : kTicksPerDay - 1);
   }
 

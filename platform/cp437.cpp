@@ -41,9 +41,20 @@ char FoldedLetter(char32_t c) {
   if (c >= 0xC0 && c < 0xC0 + kLatinBase.size()) return kLatinBase[c - 0xC0];
   if (c >= 0x1E00 && c < 0x1E00 + kLatinAdditionalBase.size()) return kLatinAdditionalBase[c - 0x1E00];
   switch (c) {
-    case 0x2018: case 0x2019: case 0x201A: case 0x2032: return '\'';  // single quotes, prime
-    case 0x201C: case 0x201D: case 0x201E: case 0x2033: return '"';
-    case 0x2010: case 0x2011: case 0x2012: case 0x2013: case 0x2014: case 0x2212: return '-';
+    case 0x2018:
+    case 0x2019:
+    case 0x201A:
+    case 0x2032: return '\'';  // single quotes, prime
+    case 0x201C:
+    case 0x201D:
+    case 0x201E:
+    case 0x2033: return '"';
+    case 0x2010:
+    case 0x2011:
+    case 0x2012:
+    case 0x2013:
+    case 0x2014:
+    case 0x2212: return '-';
     default: return '.';
   }
 }

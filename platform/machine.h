@@ -58,8 +58,8 @@ class Machine {
   std::string ReadKey();
 
   // ---- Clock
-  uint32_t Ticks();     // since midnight
-  float TimeOfDay();    // seconds since midnight, tick resolution
+  uint32_t Ticks();   // since midnight
+  float TimeOfDay();  // seconds since midnight, tick resolution
 
   // ---- Periodic event (period in clock ticks)
   void RegisterPeriodic(std::function<void()> handler, int periodTicks);
@@ -105,7 +105,6 @@ class Machine {
   // windowing library ends the process from inside a call. It runs at a
   // safe point of the program, at most once.
   void OnAbruptEnd(std::function<void()> save) { abruptEnd_ = std::move(save); }
-
 
  protected:
   // ---- The backend's side: where input, time and requests to end come

@@ -20,9 +20,9 @@ struct MouseStatus {
 
 // Result of the press or release query for one button.
 struct MouseButtonInfo {
-  int16_t count = 0;  // presses (releases) since the last query for this button
+  int16_t count = 0;     // presses (releases) since the last query for this button
   int16_t x = 0, y = 0;  // position at the last one (0, 0 if there was none yet)
-  int16_t buttons = 0;  // buttons down now
+  int16_t buttons = 0;   // buttons down now
 };
 
 // Button changes reach the driver from the backend as they happen; the
@@ -100,8 +100,8 @@ class MouseDriver {
   std::array<Counter, 3> presses_{}, releases_{};
   std::deque<Change> waiting_;
   std::array<bool, 3> pressUnseen_{};  // pressed, and the program has not seen it yet
-  bool statusRead_ = false;  // the program read the status since the last change
-  bool othersWait_ = false;  // a click completed in this pass: other buttons wait for its end
+  bool statusRead_ = false;            // the program read the status since the last change
+  bool othersWait_ = false;            // a click completed in this pass: other buttons wait for its end
   std::size_t completedButton_ = 0;
 };
 

@@ -1,8 +1,9 @@
 #!/usr/bin/env python3
 """Generates the C++ tables of the VGA ROM font and default palette.
 
-Usage: tools/gen_data.py DATA_DIR
-DATA_DIR holds cp437-8x8.txt and vga-default-256.txt. Writes
+Usage: tools/gen_data.py [DATA_DIR]
+DATA_DIR (default tools/data) holds cp437-8x8.txt, the 8x8 glyphs of code
+page 437, and vga-default-256.txt, the VGA's default 256-colour palette. Writes
 platform/svga/rom_font.cpp, platform/vga_palette.inc and
 game/display/font_items.inc (the game's font items with its own blank
 and arrow glyphs).
@@ -23,8 +24,8 @@ def read_table(path, base):
 
 
 def main():
-    data = sys.argv[1]
     top = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+    data = sys.argv[1] if len(sys.argv) > 1 else os.path.join(top, "tools", "data")
     font = read_table(os.path.join(data, "cp437-8x8.txt"), 16)
     pal = read_table(os.path.join(data, "vga-default-256.txt"), 10)
     assert len(font) == 256 and len(pal) == 256

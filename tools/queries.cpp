@@ -39,9 +39,8 @@ bool GameQuery(const veska::Game& g, const platform::Machine& m, const std::stri
         << " boardBottom=" << g.boardBottom << " windowLeft=" << g.windowLeft << " windowTop=" << g.windowTop
         << " windowRight=" << g.windowRight << " windowBottom=" << g.windowBottom << " faceX=" << g.faceX
         << " faceY=" << g.faceY << " menuHover=" << g.menuHover << " dragging=" << g.dragging
-        << " faceArmed=" << g.faceArmed << " buttonArmed=" << g.buttonArmed
-        << " timer=" << TimerName(m.PeriodicState()) << " pointer=" << m.MouseVisibility()
-        << " dialog=" << DialogName(g.dialog) << '\n';
+        << " faceArmed=" << g.faceArmed << " buttonArmed=" << g.buttonArmed << " timer=" << TimerName(m.PeriodicState())
+        << " pointer=" << m.MouseVisibility() << " dialog=" << DialogName(g.dialog) << '\n';
   } else if (command == "board") {
     out << BoardText(g);
   } else {

@@ -4,12 +4,11 @@
 int main(int argc, char** argv) {
   std::vector<std::string> args(argv + 1, argv + argc);
   std::unique_ptr<tirmol::WormDemo> demo;
-  return platform::RunHeadlessTool(
-      args, true, "tirmol-headless",
-      [&](platform::HeadlessMachine& machine, const platform::HeadlessCommandLine&, platform::ScriptEngine& engine,
-          std::function<void()>& program) {
-        demo = std::make_unique<tirmol::WormDemo>(machine);
-        engine.AddQueries(tools::TirmolQueries(*demo));
-        program = [&] { demo->Run(); };
-      });
+  return platform::RunHeadlessTool(args, true, "tirmol-headless",
+                                   [&](platform::HeadlessMachine& machine, const platform::HeadlessCommandLine&,
+                                       platform::ScriptEngine& engine, std::function<void()>& program) {
+                                     demo = std::make_unique<tirmol::WormDemo>(machine);
+                                     engine.AddQueries(tools::TirmolQueries(*demo));
+                                     program = [&] { demo->Run(); };
+                                   });
 }

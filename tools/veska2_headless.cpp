@@ -4,12 +4,11 @@
 int main(int argc, char** argv) {
   std::vector<std::string> args(argv + 1, argv + argc);
   std::unique_ptr<veska::Game> game;
-  return platform::RunHeadlessTool(
-      args, false, "veska2-headless",
-      [&](platform::HeadlessMachine& machine, const platform::HeadlessCommandLine&, platform::ScriptEngine& engine,
-          std::function<void()>& program) {
-        game = std::make_unique<veska::Game>(machine);
-        engine.AddQueries(tools::VeskaQueries(*game, machine));
-        program = [&] { game->Run(); };
-      });
+  return platform::RunHeadlessTool(args, false, "veska2-headless",
+                                   [&](platform::HeadlessMachine& machine, const platform::HeadlessCommandLine&,
+                                       platform::ScriptEngine& engine, std::function<void()>& program) {
+                                     game = std::make_unique<veska::Game>(machine);
+                                     engine.AddQueries(tools::VeskaQueries(*game, machine));
+                                     program = [&] { game->Run(); };
+                                   });
 }

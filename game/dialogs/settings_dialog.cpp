@@ -10,8 +10,8 @@ namespace veska {
 namespace {
 
 struct Field {
-  int left, right;   // interior x, relative to the dialog's left
-  int textX;         // relative x of the text
+  int left, right;  // interior x, relative to the dialog's left
+  int textX;        // relative x of the text
   int frameLeft, frameRight;
   int clickLeft, clickRight;  // strict bounds
 };
@@ -75,7 +75,8 @@ void Game::SettingsDialog() {
   const int L = dialogLeft, T = dialogTop;
   DrawDialogFrame(9, kSettingsTitle, 4, true);
   for (int i = 0; i < 4; ++i) {
-    Text(kLevelLabels[static_cast<size_t>(i)].name, kLevelLabels[static_cast<size_t>(i)].colour, L + 25, T + 30 + 15 * i);
+    Text(kLevelLabels[static_cast<size_t>(i)].name, kLevelLabels[static_cast<size_t>(i)].colour, L + 25,
+         T + 30 + 15 * i);
   }
   Text("Linhas Colunas Minas", kBlack, L + 10, T + 97);
   for (int i = 0; i < 4; ++i) {

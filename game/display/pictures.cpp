@@ -65,7 +65,8 @@ void BuildPictures(Screen& screen, DataList& data, Font& font, Pictures& p) {
 
   // The font.
   for (int c = 0; c < 256; ++c) {
-    for (int r = 0; r < 8; ++r) font[static_cast<size_t>(r)][static_cast<size_t>(c)] = ParseItem<uint16_t>(data.Next(), 16);
+    for (int r = 0; r < 8; ++r)
+      font[static_cast<size_t>(r)][static_cast<size_t>(c)] = ParseItem<uint16_t>(data.Next(), 16);
   }
 
   // The mine, and the hit mine on red.

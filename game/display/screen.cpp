@@ -19,8 +19,8 @@ void Screen::LeaveGraphicsMode() {
 }
 
 void Screen::SetPaletteEntry(int index, int red, int green, int blue) {
-  machine_.Screen16().SetPalette(index, {static_cast<uint8_t>(red), static_cast<uint8_t>(green),
-                                         static_cast<uint8_t>(blue)});
+  machine_.Screen16().SetPalette(index,
+                                 {static_cast<uint8_t>(red), static_cast<uint8_t>(green), static_cast<uint8_t>(blue)});
 }
 
 void Screen::LoadPalette(const int (&values)[48]) {

@@ -57,7 +57,6 @@ class Screen {
   void SetDrawingOffset(int offset) { drawingOffset_ = offset; }
   int DrawingOffset() const { return drawingOffset_; }
 
-
  private:
   void LineWithPattern(int x1, int y1, int x2, int y2, int colour, uint16_t style, int& bit);
   void Plot(int x, int y, int colour);  // screen coordinates, skipped off screen

@@ -36,9 +36,9 @@ constexpr Rect FaceHit(int faceX, int faceY) { return {faceX, faceY, faceX + 19,
 // The menu bar and its three items, numbered 1 to 3.
 constexpr Rect MenuBar(int L, int T, int R) { return {L - 13, T - 66, R + 10, T - 54}; }
 struct MenuItemLayout {
-  Rect hit;      // where the pointer highlights it
-  Rect box;      // what its highlight fills
-  Point text;    // where its text starts
+  Rect hit;    // where the pointer highlights it
+  Rect box;    // what its highlight fills
+  Point text;  // where its text starts
   const char* label;
 };
 constexpr MenuItemLayout MenuItem(int item, int L, int T) {

@@ -4,8 +4,7 @@
 
 namespace veska {
 
-Game::Game(platform::Machine& m)
-    : machine(m), screen(m), input(m), settingsPath(m.FilePath(kSettingsFileName)) {}
+Game::Game(platform::Machine& m) : machine(m), screen(m), input(m), settingsPath(m.FilePath(kSettingsFileName)) {}
 
 void Game::StartUp() {
   std::string error;

@@ -22,7 +22,7 @@ namespace platform {
 
 struct HeadlessOptions {
   int64_t startMicros = 12LL * 3600 * 1'000'000;  // 12:00:00
-  std::string dir = ".";                            // where the program's files are
+  std::string dir = ".";                          // where the program's files are
   int64_t idleStepMicros = 1000;
   int64_t keyReadStepMicros = 0;
   bool readOnlyFiles = false;  // every file opens as one that cannot be written

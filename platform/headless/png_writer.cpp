@@ -1,9 +1,9 @@
 #include "platform/headless/png_writer.h"
 
+#include <png.h>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <png.h>
 
 #include "platform/colour.h"
 
@@ -34,8 +34,7 @@ std::vector<uint8_t> ScreenRgb(const Machine& machine, int& width, int& height) 
   return rgb;
 }
 
-bool WritePng(const std::string& path, int width, int height, const std::vector<uint8_t>& rgb,
-              std::string& error) {
+bool WritePng(const std::string& path, int width, int height, const std::vector<uint8_t>& rgb, std::string& error) {
   FILE* f = std::fopen(path.c_str(), "wb");
   if (!f) {
     error = path + ": " + std::strerror(errno);

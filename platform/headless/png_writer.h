@@ -10,8 +10,7 @@ namespace platform {
 
 // rgb holds width x height pixels of 3 bytes. Returns false with `error`
 // set when the file cannot be written.
-bool WritePng(const std::string& path, int width, int height, const std::vector<uint8_t>& rgb,
-              std::string& error);
+bool WritePng(const std::string& path, int width, int height, const std::vector<uint8_t>& rgb, std::string& error);
 
 // The current screen of the machine as RGB, intensity v shown as
 // round(v * 255 / 63); sets width and height.

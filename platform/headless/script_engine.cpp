@@ -1,7 +1,7 @@
 #include "platform/headless/script_engine.h"
 
-#include <charconv>
 #include <cerrno>
+#include <charconv>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -62,16 +62,26 @@ std::optional<int> ButtonByName(const std::string& name) {
 
 std::optional<std::string> KeyByName(const std::string& name) {
   static const std::map<std::string, std::string> kNames = {
-      {"enter", OrdinaryKey(kEnter)},        {"esc", OrdinaryKey(kEscape)},
-      {"tab", OrdinaryKey(kTab)},            {"backspace", OrdinaryKey(kBackspace)},
-      {"shift+tab", ExtendedKey(kScanShiftTab)}, {"up", ExtendedKey(kScanUp)},
-      {"down", ExtendedKey(kScanDown)},      {"left", ExtendedKey(kScanLeft)},
-      {"right", ExtendedKey(kScanRight)},    {"home", ExtendedKey(kScanHome)},
-      {"end", ExtendedKey(kScanEnd)},        {"pgup", ExtendedKey(kScanPgUp)},
-      {"pgdn", ExtendedKey(kScanPgDn)},      {"ins", ExtendedKey(kScanIns)},
-      {"del", ExtendedKey(kScanDel)},        {"f11", ExtendedKey(kScanF11)},
-      {"f12", ExtendedKey(kScanF12)},        {"shift", ""},
-      {"ctrl", ""},                          {"alt", ""},
+      {"enter", OrdinaryKey(kEnter)},
+      {"esc", OrdinaryKey(kEscape)},
+      {"tab", OrdinaryKey(kTab)},
+      {"backspace", OrdinaryKey(kBackspace)},
+      {"shift+tab", ExtendedKey(kScanShiftTab)},
+      {"up", ExtendedKey(kScanUp)},
+      {"down", ExtendedKey(kScanDown)},
+      {"left", ExtendedKey(kScanLeft)},
+      {"right", ExtendedKey(kScanRight)},
+      {"home", ExtendedKey(kScanHome)},
+      {"end", ExtendedKey(kScanEnd)},
+      {"pgup", ExtendedKey(kScanPgUp)},
+      {"pgdn", ExtendedKey(kScanPgDn)},
+      {"ins", ExtendedKey(kScanIns)},
+      {"del", ExtendedKey(kScanDel)},
+      {"f11", ExtendedKey(kScanF11)},
+      {"f12", ExtendedKey(kScanF12)},
+      {"shift", ""},
+      {"ctrl", ""},
+      {"alt", ""},
   };
   if (auto it = kNames.find(name); it != kNames.end()) return it->second;
   if (name.size() >= 2 && name[0] == 'f') {
@@ -207,7 +217,8 @@ bool ScriptEngine::Execute(const std::string& raw, std::string& error) {
     m.RequestQuit();
   } else if (command == "wait") {
     if (!ints(1, v) || v[0] < 0 || v[0] > kMaxWaitMillis) {
-      return error = "wait wants a whole number of milliseconds from 0 to " + std::to_string(kMaxWaitMillis) + " (a day)",
+      return error =
+                 "wait wants a whole number of milliseconds from 0 to " + std::to_string(kMaxWaitMillis) + " (a day)",
              false;
     }
     machine_.RunUntil(machine_.NowMicros() + static_cast<int64_t>(v[0]) * 1000);
@@ -238,8 +249,8 @@ bool ScriptEngine::Query(const std::string& command, const std::string& rest, st
   } else if (command == "palette") {
     auto i = arg(0, 0, wide ? 255 : 15);
     if (!i || args.size() != 1) return error = "palette wants an entry number", false;
-    const Rgb6 c = wide ? machine_.Screen256().Palette(static_cast<int>(*i))
-                        : machine_.Screen16().Palette(static_cast<int>(*i));
+    const Rgb6 c =
+        wide ? machine_.Screen256().Palette(static_cast<int>(*i)) : machine_.Screen16().Palette(static_cast<int>(*i));
     out_ << int{c.r} << ' ' << int{c.g} << ' ' << int{c.b} << '\n';
   } else if (command == "shot") {
     if (args.size() != 1) return error = "shot wants a file name", false;

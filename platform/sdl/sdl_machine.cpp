@@ -35,10 +35,9 @@ int64_t LocalMicrosSinceMidnight() {
 // The classic arrow: X black edge, . white, blank transparent; hot spot at
 // the top-left tip.
 constexpr std::array<const char*, 19> kArrow = {
-    "X           ", "XX          ", "X.X         ", "X..X        ", "X...X       ", "X....X      ",
-    "X.....X     ", "X......X    ", "X.......X   ", "X........X  ", "X.........X ", "X......XXXXX",
-    "X...X..X    ", "X..XX..X    ", "X.X  X..X   ", "XX   X..X   ", "X     X..X  ", "      X..X  ",
-    "       XX   "};
+    "X           ", "XX          ", "X.X         ", "X..X        ", "X...X       ", "X....X      ", "X.....X     ",
+    "X......X    ", "X.......X   ", "X........X  ", "X.........X ", "X......XXXXX", "X...X..X    ", "X..XX..X    ",
+    "X.X  X..X   ", "XX   X..X   ", "X     X..X  ", "      X..X  ", "       XX   "};
 
 // Where the picture goes in a window of w x h, centred: 640x480 by the
 // largest whole-number scale that fits, 360x480 stretched to 4:3. A window
@@ -154,7 +153,7 @@ struct SdlMachine::Impl {
   int shownX = -1, shownY = -1, shownVisibility = 1;
   VideoMode shownMode = VideoMode::Text80x25;
   bool inputSeen = false;
-  bool pointerKnown = false;  // the system pointer's place has reached the driver
+  bool pointerKnown = false;    // the system pointer's place has reached the driver
   bool presentPending = false;  // a changed picture waits for the next refresh
   bool inputUnshown = false;    // input arrived since the last present
   bool startedUp = false;       // the program has finished its start-up
@@ -197,8 +196,9 @@ std::unique_ptr<SdlMachine> SdlMachine::Create(const std::string& name, const st
   // With no display to talk to, SDL falls back to drivers that show
   // nothing; those are only for when someone names them on purpose.
   const char* driver = SDL_GetCurrentVideoDriver();
-  if (!driverNamed && driver && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0 ||
-                                 std::strcmp(driver, "evdev") == 0)) {
+  if (!driverNamed && driver &&
+      (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0 ||
+       std::strcmp(driver, "evdev") == 0)) {
     SDL_Quit();
     error = "cannot open the display" + where + ": no X server or Wayland compositor answers";
     return nullptr;
@@ -215,8 +215,8 @@ std::unique_ptr<SdlMachine> SdlMachine::Create(const std::string& name, const st
     scale = mode.w >= 3840 ? std::min(fit, 3) : std::min(fit, 2);
     if (mode.refresh_rate > 0) d.refresh = std::chrono::microseconds(1'000'000 / mode.refresh_rate);
   }
-  d.window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 640 * scale,
-                              480 * scale, SDL_WINDOW_RESIZABLE);
+  d.window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 640 * scale, 480 * scale,
+                              SDL_WINDOW_RESIZABLE);
   // Without a renderer named in SDL_RENDER_DRIVER the picture goes straight
   // to the window surface, sending only what changed.
   const bool rendererNamed = Set("SDL_RENDER_DRIVER");
@@ -262,8 +262,8 @@ SdlMachine::~SdlMachine() {
 void SdlMachine::SetIcon(int width, int height, const std::vector<uint32_t>& argb) {
   if (width <= 0 || height <= 0 || argb.size() != static_cast<size_t>(width) * static_cast<size_t>(height)) return;
   std::vector<uint32_t> pixels = argb;  // SDL wants a writable buffer
-  SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormatFrom(pixels.data(), width, height, 32, width * 4,
-                                                         SDL_PIXELFORMAT_ARGB8888);
+  SDL_Surface* icon =
+      SDL_CreateRGBSurfaceWithFormatFrom(pixels.data(), width, height, 32, width * 4, SDL_PIXELFORMAT_ARGB8888);
   if (!icon) return;
   SDL_SetWindowIcon(impl_->window, icon);
   SDL_FreeSurface(icon);
@@ -521,8 +521,7 @@ void SdlMachine::PresentToSurface(bool wide, uint32_t border, int rowFrom, int r
   if (SDL_MUSTLOCK(surface)) SDL_LockSurface(surface);
   const SDL_PixelFormat* f = surface->format;
   auto map = [f](uint32_t argb) {
-    return SDL_MapRGB(f, static_cast<uint8_t>(argb >> 16), static_cast<uint8_t>(argb >> 8),
-                      static_cast<uint8_t>(argb));
+    return SDL_MapRGB(f, static_cast<uint8_t>(argb >> 16), static_cast<uint8_t>(argb >> 8), static_cast<uint8_t>(argb));
   };
   const bool direct = f->BytesPerPixel == 4 && map(0xFF123456u) == (0x123456u | (f->Amask & 0xFF000000u));
   if (full) SDL_FillRect(surface, nullptr, map(border));
@@ -576,8 +575,8 @@ void SdlMachine::IdleWait(bool inputWaiting) {
   }
   if (d.presentPending) {
     const auto sincePresent = SteadyClock::now() - d.lastPresent;
-    wait = std::min<int64_t>(
-        wait, std::chrono::duration_cast<std::chrono::microseconds>(d.refresh - sincePresent).count());
+    wait = std::min<int64_t>(wait,
+                             std::chrono::duration_cast<std::chrono::microseconds>(d.refresh - sincePresent).count());
   }
   const int ms = static_cast<int>(std::clamp<int64_t>((wait + 999) / 1000, 1, 1000));
   if (SDL_WaitEventTimeout(nullptr, ms)) d.quietPasses = 0;

@@ -50,8 +50,7 @@ TEST(Worm, BoxesAndTheirClamps) {
     int x, y;
     WormDemo::Box box;
   } cases[] = {
-      {10, 10, {0, 0, 20, 28}},
-      {180, 240, {170, 222, 190, 258}},
+      {10, 10, {0, 0, 20, 28}},         {180, 240, {170, 222, 190, 258}},
       {375, 240, {359, 222, 359, 258}},  // beyond the right edge: one column
       {180, 500, {170, 479, 190, 479}},  // below the bottom: one row
       {-20, -30, {0, 0, 0, 0}},

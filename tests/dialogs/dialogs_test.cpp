@@ -8,15 +8,15 @@
 using testing_support::ClearBoard;
 using testing_support::ClickAt;
 using testing_support::Lines;
-using testing_support::States;
-using testing_support::Without;
 using testing_support::ReadFile;
 using testing_support::RunVeska;
+using testing_support::States;
 using testing_support::StateText;
 using testing_support::StateValue;
 using testing_support::TempDir;
 using testing_support::TextPixelAnswers;
 using testing_support::TextPixelQueries;
+using testing_support::Without;
 
 namespace {
 
@@ -81,11 +81,13 @@ TEST(SettingsDialog, ChoicesAndTheirLimits) {
       {"the chosen level again starts a new game", ClickLevel(0) + "key enter\n", 0, 9, 9, 10, 248, 204},
       {"Dificil moves the window back on the screen", ClickLevel(2) + "key esc\n", 2, 30, 16, 99, 149, 204},
       {"the rows field cleared reads 9", kRowsField + "key backspace\nwait 100\nkey esc\n", 3, 9, 9, 10, 248, 204},
-      {"30 x 24 with 999 mines", kRowsField + kClear3 + "type 24\nkey tab\nwait 300\n" + kClear3 + "type 30\nkey tab\nwait 300\n" + kClear3 +
-                                     "type 999\nwait 900\nkey enter\n",
+      {"30 x 24 with 999 mines",
+       kRowsField + kClear3 + "type 24\nkey tab\nwait 300\n" + kClear3 + "type 30\nkey tab\nwait 300\n" + kClear3 +
+           "type 999\nwait 900\nkey enter\n",
        3, 30, 24, 667, 149, 85},
-      {"10 x 10 with 5 mines", kRowsField + kClear3 + "type 10\nkey tab\nwait 300\n" + kClear3 + "type 10\nkey tab\nwait 300\n" + kClear3 +
-                                   "type 5\nwait 900\nkey enter\n",
+      {"10 x 10 with 5 mines",
+       kRowsField + kClear3 + "type 10\nkey tab\nwait 300\n" + kClear3 + "type 10\nkey tab\nwait 300\n" + kClear3 +
+           "type 5\nwait 900\nkey enter\n",
        3, 10, 10, 10, 248, 204},
       {"9 x 9 with 100 mines", kMinesField + kClear3 + "type 100\nwait 400\nkey enter\n", 3, 9, 9, 64, 248, 204},
       {"a level row keeps the texts for Usuario", ClickLevel(1) + ClickLevel(3) + "key esc\n", 3, 9, 9, 10, 248, 204},
@@ -109,10 +111,11 @@ TEST(SettingsDialog, ChoicesAndTheirLimits) {
 
 TEST(SettingsDialog, RefusedKeysSoundAndTheMinesFieldLonger) {
   TempDir dir;
-  const auto r = RunVeska(kOpenSettings + kRowsField + "type 123\nwait 400\n" + kMinesField +
-                              "type 57\nwait 400\nkey backspace\nkey backspace\nkey backspace\nkey backspace\nwait 400\n"
-                              "tones\nkey esc\nwait 200\nstate\n",
-                          dir.path());
+  const auto r =
+      RunVeska(kOpenSettings + kRowsField + "type 123\nwait 400\n" + kMinesField +
+                   "type 57\nwait 400\nkey backspace\nkey backspace\nkey backspace\nkey backspace\nwait 400\n"
+                   "tones\nkey esc\nwait 200\nstate\n",
+               dir.path());
   EXPECT_EQ(Lines(Without(r, "gameState=")), "1000 0.2\n1000 1\n1000 0.2\nend\n") << r.err;
   // The rows field kept "912"; the mines field ended empty and reads 10.
   EXPECT_EQ(StateValue(States(r)[0], "rows"), 24);
@@ -127,8 +130,9 @@ TEST(SettingsDialog, TabAndShiftTabFromNoField) {
   EXPECT_EQ(Lines(tab.lines), "8\n9\n");
   const auto back = RunVeska(kOpenSettings + "key shift+tab\nwait 100\npixel 261 289\npixel 378 289\n", dir.path());
   EXPECT_EQ(Lines(back.lines), "9\n8\n");
-  const auto around = RunVeska(kOpenSettings + "key tab\nkey tab\nkey tab\nkey tab\nwait 300\npixel 261 289\n"
-                                               "pixel 321 289\npixel 378 289\n",
+  const auto around = RunVeska(kOpenSettings +
+                                   "key tab\nkey tab\nkey tab\nkey tab\nwait 300\npixel 261 289\n"
+                                   "pixel 321 289\npixel 378 289\n",
                                dir.path());
   EXPECT_EQ(Lines(around.lines), "9\n9\n9\n") << "four tabs: no field";
 }
@@ -183,10 +187,11 @@ TEST(BestTimesDialog, TimesCentredAndNamesInTheirRows) {
 TEST(BestTimesDialog, ADialogOverTheTitleBarPutsItBackActive) {
   TempDir dir;
   // Drag the window so that its title bar lies under the dialog.
-  const auto r = RunVeska("move 300 128\nwait 2\npress left\nwait 2\nmove 150 185\nwait 2\nrelease left\nwait 2\n"
-                          "move 280 210\nwait 5\nhash\npress right\nwait 100\nstate\nkey esc\nrelease right\nwait 100\n"
-                          "hash\n",
-                          dir.path());
+  const auto r = RunVeska(
+      "move 300 128\nwait 2\npress left\nwait 2\nmove 150 185\nwait 2\nrelease left\nwait 2\n"
+      "move 280 210\nwait 5\nhash\npress right\nwait 100\nstate\nkey esc\nrelease right\nwait 100\n"
+      "hash\n",
+      dir.path());
   ASSERT_EQ(r.lines.size(), 3u) << r.err;
   EXPECT_EQ(StateText(r.lines[1], "dialog"), "besttimes");
   EXPECT_EQ(r.lines[0], r.lines[2]);
@@ -194,8 +199,8 @@ TEST(BestTimesDialog, ADialogOverTheTitleBarPutsItBackActive) {
 
 TEST(DialogClock, TenSecondsInADialogAddElevenAndNoneBeforeTheFirstClick) {
   TempDir dir;
-  const auto r = RunVeska(kStartClock + "wait 300\nstate\n" + kOpenBestTimes + "wait 9900\nkey esc\nwait 50\nstate\n",
-                          dir.path());
+  const auto r =
+      RunVeska(kStartClock + "wait 300\nstate\n" + kOpenBestTimes + "wait 9900\nkey esc\nwait 50\nstate\n", dir.path());
   const auto s = States(r);
   ASSERT_EQ(s.size(), 2u) << r.err;
   EXPECT_EQ(StateValue(s[1], "elapsedSeconds") - StateValue(s[0], "elapsedSeconds"), 11);
@@ -218,9 +223,10 @@ TEST(NewRecord, ABetterTimeOpensTheDialogOnceAndAnEqualOneDoesNot) {
   testing_support::WriteFile(dir.File("VESKA.CFG"), FileWithBest(38));
   const std::string start = kStartClock;
   const auto win37 = ClearBoard(start, dir.path(), 9, 9, 248, 204);
-  const auto r = RunVeska(start + "wait 35800\n" + win37 + "wait 100\nstate\nrecords\ncompare new-record\n"
-                                  "type  Ana  \nwait 800\nkey enter\nwait 200\nstate\nrecords\nwait 500\nstate\n"
-                                  "close\nwait 100\n",
+  const auto r = RunVeska(start + "wait 35800\n" + win37 +
+                              "wait 100\nstate\nrecords\ncompare new-record\n"
+                              "type  Ana  \nwait 800\nkey enter\nwait 200\nstate\nrecords\nwait 500\nstate\n"
+                              "close\nwait 100\n",
                           dir.path());
   const auto s = States(r);
   ASSERT_EQ(s.size(), 3u) << r.err;
@@ -263,11 +269,13 @@ TEST(NewRecord, TheNameField) {
       {"only blanks: the default name", "type    \nwait 300\nkey enter\nwait 100\n", Padded("An\x93nimo"), ""},
       {"nineteen characters at most", "type ABCDEFGHIJ\nwait 800\ntype KLMNOPQRST\nwait 800\nkey enter\nwait 100\n",
        "ABCDEFGHIJKLMNOPQRS", "1000 0.2\n"},
-      {"accented letters, 127, and keys that do nothing", "type é\nkey 127\nkey esc\nkey tab\nkey up\nkey f1\nwait 500\n"
-                                                          "key enter\nwait 100\n",
+      {"accented letters, 127, and keys that do nothing",
+       "type é\nkey 127\nkey esc\nkey tab\nkey up\nkey f1\nwait 500\n"
+       "key enter\nwait 100\n",
        Padded("\x82\x7f"), ""},
-      {"Backspace edits, and on an empty name beeps", "type ab\nkey backspace\nkey backspace\nkey backspace\ntype c\n"
-                                                     "wait 500\nkey enter\nwait 100\n",
+      {"Backspace edits, and on an empty name beeps",
+       "type ab\nkey backspace\nkey backspace\nkey backspace\ntype c\n"
+       "wait 500\nkey enter\nwait 100\n",
        Padded("c"), "1000 0.2\n"},
   };
   for (const auto& c : cases) {
@@ -312,11 +320,11 @@ TEST(NewRecord, ASecondRecordInTheSameRunStartsFromTheLastName) {
   const std::string first = kStartClock + ClearBoard(kStartClock, dir.path(), 9, 9, 248, 204) +
                             "wait 100\ntype Bob\nwait 300\nkey enter\nwait 200\n";
   // Medio: a new 16 x 16 game at the same place, then a win there too.
-  const std::string medium = first + kOpenSettings + ClickLevel(1) + "key esc\nwait 200\n" + ClickAt(320, 276) +
-                             "wait 10\n";
+  const std::string medium =
+      first + kOpenSettings + ClickLevel(1) + "key esc\nwait 200\n" + ClickAt(320, 276) + "wait 10\n";
   const std::string second = medium + ClearBoard(medium, dir.path(), 16, 16, 248, 204) + "wait 200\n";
-  const auto r = RunVeska(second + "state\n" + TextPixelQueries("Bob_", 265, 266) + "key enter\nwait 200\nrecords\n",
-                          dir.path());
+  const auto r =
+      RunVeska(second + "state\n" + TextPixelQueries("Bob_", 265, 266) + "key enter\nwait 200\nrecords\n", dir.path());
   const auto s = States(r);
   ASSERT_EQ(s.size(), 1u) << r.err;
   EXPECT_EQ(StateText(s[0], "dialog"), "newrecord");

@@ -43,7 +43,7 @@ TEST_F(PicturesTest, EverySlotHasItsSize) {
     const veska::ImageBuffer* buffer;
     size_t slots;
     int w, h;
-  } cases[] = {{&p.CellPictures, 2, 15, 15}, {&p.MinePicture, 1, 13, 13}, {&p.HitMinePicture, 1, 13, 13},
+  } cases[] = {{&p.CellPictures, 2, 15, 15}, {&p.MinePicture, 1, 13, 13},  {&p.HitMinePicture, 1, 13, 13},
                {&p.FacePictures, 4, 19, 19}, {&p.IconPictures, 2, 18, 18}, {&p.ClosePictures, 2, 15, 14}};
   for (const auto& c : cases) {
     ASSERT_EQ(c.buffer->size(), c.slots);
@@ -85,10 +85,9 @@ TEST_F(PicturesTest, TheBuildUsesTheWholeListAndLeavesTheDesktop) {
   EXPECT_TRUE(data.UsedUp());
   EXPECT_EQ(data.Position(), 2241u);
   for (int i = 0; i < 640 * 480; ++i) ASSERT_EQ(machine.Screen16().Pixels()[i], 2);
-  const platform::Rgb6 palette[16] = {{0, 0, 0},    {0, 0, 63},   {0, 32, 0},   {63, 0, 0},
-                                      {0, 0, 32},   {32, 0, 0},   {61, 59, 57}, {32, 32, 32},
-                                      {24, 24, 24}, {48, 48, 48}, {63, 58, 19}, {63, 52, 13},
-                                      {57, 44, 9},  {54, 40, 12}, {45, 34, 11}, {63, 63, 63}};
+  const platform::Rgb6 palette[16] = {
+      {0, 0, 0},    {0, 0, 63},   {0, 32, 0},   {63, 0, 0},   {0, 0, 32},  {32, 0, 0},   {61, 59, 57}, {32, 32, 32},
+      {24, 24, 24}, {48, 48, 48}, {63, 58, 19}, {63, 52, 13}, {57, 44, 9}, {54, 40, 12}, {45, 34, 11}, {63, 63, 63}};
   for (int i = 0; i < 16; ++i) EXPECT_EQ(machine.Screen16().Palette(i), palette[i]) << i;
 }
 
@@ -107,8 +106,8 @@ TEST(PictureSheet, EveryPictureSideBySide) {
       x += b[s].width + 4;
     }
   };
-  for (const auto* b : {&p.CellPictures, &p.MinePicture, &p.HitMinePicture, &p.FacePictures, &p.IconPictures,
-                        &p.ClosePictures}) {
+  for (const auto* b :
+       {&p.CellPictures, &p.MinePicture, &p.HitMinePicture, &p.FacePictures, &p.IconPictures, &p.ClosePictures}) {
     put(*b);
   }
   for (int c = 0; c < 256; ++c) {

@@ -39,9 +39,19 @@ TEST_F(ScreenTest, DashedLines) {
     std::set<std::pair<int, int>> pixels;
   };
   const Case cases[] = {
-      {"5555 sets every second pixel from the second", 10, 5, 25, 5, 0x5555,
+      {"5555 sets every second pixel from the second",
+       10,
+       5,
+       25,
+       5,
+       0x5555,
        {{11, 5}, {13, 5}, {15, 5}, {17, 5}, {19, 5}, {21, 5}, {23, 5}, {25, 5}}},
-      {"reversed: the pattern starts at the left end", 25, 5, 10, 5, 0x5555,
+      {"reversed: the pattern starts at the left end",
+       25,
+       5,
+       10,
+       5,
+       0x5555,
        {{11, 5}, {13, 5}, {15, 5}, {17, 5}, {19, 5}, {21, 5}, {23, 5}, {25, 5}}},
       {"7E00 over 8 pixels", 0, 5, 7, 5, 0x7E00, {{1, 5}, {2, 5}, {3, 5}, {4, 5}, {5, 5}, {6, 5}}},
       {"the 17th pixel takes bit 15 again", 0, 5, 20, 5, 0x8000, {{0, 5}, {16, 5}}},

@@ -83,10 +83,10 @@ class Monkey {
     if (prev.Text("dialog") == "none" && prev.Value("dragging") == 0 && Pick(3) != 0) {
       const int L = prev.Value("boardLeft"), T = prev.Value("boardTop");
       const int x = Pick(2) == 0 ? L + 60 : L + 120;  // " Mudar " or " Record "
-      for (const std::string& line : {std::string("release left"), std::string("release right"), std::string("wait 5"),
-                                      "move " + std::to_string(x) + " " + std::to_string(T - 58),
-                                      std::string("wait 5"), std::string("press left"), std::string("release left"),
-                                      std::string("wait 200")}) {
+      for (const std::string& line :
+           {std::string("release left"), std::string("release right"), std::string("wait 5"),
+            "move " + std::to_string(x) + " " + std::to_string(T - 58), std::string("wait 5"),
+            std::string("press left"), std::string("release left"), std::string("wait 200")}) {
         if (!Do(line)) return false;
       }
       prev = Query();
@@ -183,19 +183,21 @@ class Monkey {
       for (size_t i = 0; i < 3; ++i) {
         const int before = std::stoi(prev->records[i]), after = std::stoi(s.records[i]);
         if (after > before) return Fail("a best time went up: " + prev->records[i] + " -> " + s.records[i]);
-        if (after < before && (gameState != 3 || s.Value("level") != static_cast<int>(i) ||
-                               s.Value("elapsedSeconds") != after)) {
+        if (after < before &&
+            (gameState != 3 || s.Value("level") != static_cast<int>(i) || s.Value("elapsedSeconds") != after)) {
           return Fail("a best time set without a win at its level: " + s.records[i] + "\n" + s.state);
         }
       }
     }
     if (s.Value("minesPlaced") == 0) {
-      if (s.Value("minesLeft") != s.Value("mineCount") - flags) return Fail("minesLeft before the first release: " + s.state);
+      if (s.Value("minesLeft") != s.Value("mineCount") - flags)
+        return Fail("minesLeft before the first release: " + s.state);
       return true;
     }
     if (!prev) return true;
     // A new game and its first release in one step: nothing to compare with.
-    if (prev->Value("minesPlaced") == 0 || prev->Value("columns") != columns || prev->Value("rows") != rows) return true;
+    if (prev->Value("minesPlaced") == 0 || prev->Value("columns") != columns || prev->Value("rows") != rows)
+      return true;
     for (int r = 0; r < rows; ++r) {
       for (int c = 0; c < columns; ++c) {
         if (Cell(*prev, c, r, 1) == 'o' && Cell(s, c, r, 1) != 'o') return true;
@@ -250,8 +252,9 @@ class Monkey {
       for (int c = 0; c < s.Value("columns"); ++c) {
         if (Cell(s, c, r, 0) == '*' || Cell(s, c, r, 1) != '.') continue;
         const int x = s.Value("boardLeft") + 16 * c + 8, y = s.Value("boardTop") + 16 * r + 8;
-        for (const std::string& line : {"move " + std::to_string(x) + " " + std::to_string(y), std::string("press left"),
-                                        std::string("release left"), std::string("wait 5")}) {
+        for (const std::string& line :
+             {"move " + std::to_string(x) + " " + std::to_string(y), std::string("press left"),
+              std::string("release left"), std::string("wait 5")}) {
           if (!Do(line)) return false;
         }
         s = Query();
@@ -327,10 +330,10 @@ class Monkey {
     const int R = s.Value("boardRight"), B = s.Value("boardBottom");
     if (s.Text("dialog") != "none") {
       switch (Pick(6)) {
-        case 0: return {Range(260, 328), 214 + 15 * Pick(4)};            // level rows
+        case 0: return {Range(260, 328), 214 + 15 * Pick(4)};                                 // level rows
         case 1: return {std::vector<int>{280, 340, 400}[static_cast<size_t>(Pick(3))], 300};  // fields
-        case 2: return {Range(414, 428), Range(182, 196)};              // close buttons
-        case 3: return {Range(310, 370), Range(288, 308)};              // OK
+        case 2: return {Range(414, 428), Range(182, 196)};                                    // close buttons
+        case 3: return {Range(310, 370), Range(288, 308)};                                    // OK
         case 4: return {Range(200, 480), Range(180, 320)};
         default: break;
       }
@@ -339,8 +342,8 @@ class Monkey {
       case 0: return {Range(L - 11, L + 154), Range(T - 63, T - 54)};  // the menu
       case 1: return {Range(s.Value("faceX"), s.Value("faceX") + 19), Range(s.Value("faceY"), s.Value("faceY") + 19)};
       case 2:
-      case 3: return {Range(L, R), Range(T, B)};                        // the board
-      case 4: return {Range(L - 12, R - 8), Range(T - 83, T - 67)};     // the title bar
+      case 3: return {Range(L, R), Range(T, B)};                     // the board
+      case 4: return {Range(L - 12, R - 8), Range(T - 83, T - 67)};  // the title bar
       default: return {Range(0, 639), Range(0, 479)};
     }
   }
@@ -356,8 +359,8 @@ class Monkey {
     const auto pointer = machine_->Mouse().Peek();
     const bool pointerOnClose = OnCloseButton(s, pointer.x, pointer.y);
     static const char* kButtons[] = {"left", "right", "middle"};
-    static const char* kKeys[] = {"enter", "esc", "tab", "shift+tab", "backspace", "up", "f1", "shift", "48", "49",
-                                  "53", "57", "65", "97", "130", "255", "32"};
+    static const char* kKeys[] = {"enter", "esc", "tab", "shift+tab", "backspace", "up",  "f1",  "shift", "48",
+                                  "49",    "53",  "57",  "65",        "97",        "130", "255", "32"};
     static const char* kTexts[] = {"12", "999", "Ana", "é ç ô", "  x  ", "30", "abcdefghijklmnopqrstu"};
     switch (Pick(9)) {
       case 0:
@@ -428,10 +431,14 @@ int main(int argc, char** argv) {
   int runs = 1'000'000;
   for (int i = 1; i + 1 < argc; i += 2) {
     const std::string a = argv[i];
-    if (a == "--seed") seed = std::strtoull(argv[i + 1], nullptr, 10);
-    else if (a == "--events") events = std::strtol(argv[i + 1], nullptr, 10);
-    else if (a == "--seconds") seconds = std::strtod(argv[i + 1], nullptr);
-    else if (a == "--runs") runs = std::atoi(argv[i + 1]);
+    if (a == "--seed")
+      seed = std::strtoull(argv[i + 1], nullptr, 10);
+    else if (a == "--events")
+      events = std::strtol(argv[i + 1], nullptr, 10);
+    else if (a == "--seconds")
+      seconds = std::strtod(argv[i + 1], nullptr);
+    else if (a == "--runs")
+      runs = std::atoi(argv[i + 1]);
     else {
       std::cerr << "usage: veska2-monkey [--seed N] [--events N] [--seconds S] [--runs N]\n";
       return 2;

@@ -5,8 +5,8 @@
 #include "platform/cp437.h"
 #include "platform/headless/script_engine.h"
 
-using platform::KeyByName;
 using platform::KeyboardBuffer;
+using platform::KeyByName;
 
 TEST(Keyboard, KeysComeOutInOrderAndAFullBufferDropsTheNewKey) {
   KeyboardBuffer k;

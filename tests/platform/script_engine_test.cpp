@@ -97,9 +97,12 @@ TEST(ScriptEngine, InputQueriesAndTime) {
 }
 
 TEST(ScriptEngine, KeysAndTonesAndTheProgramsExit) {
-  const Outcome r = RunProbe("type aé€\nkey shift\nkey shift+tab\nkey 65\nwait 10\ntones\nkey esc\nwait 10\nthis is never read\n");
+  const Outcome r =
+      RunProbe("type aé€\nkey shift\nkey shift+tab\nkey 65\nwait 10\ntones\nkey esc\nwait 10\nthis is never read\n");
   EXPECT_EQ(r.status, 0) << r.err;
-  EXPECT_EQ(r.keys, std::string("a\x82\0\x0f" "A\x1b", 6));
+  EXPECT_EQ(r.keys, std::string("a\x82\0\x0f"
+                                "A\x1b",
+                                6));
   EXPECT_EQ(r.out, "440 1\n440 1\n440 2\n440 1\nend\nexit 27\n");
 }
 
@@ -116,9 +119,9 @@ TEST(ScriptEngine, EndOfScriptStopsTheProgramWhereItIs) {
 }
 
 TEST(ScriptEngine, AMalformedLineNamesItsNumberAndEndsWithStatusTwo) {
-  for (const char* bad : {"wait -1", "wait 1.5", "move 1", "press both", "key nokey", "pixel 640 0", "palette 16",
-                          "frobnicate", "tones now", "shot", "wait 86400001", "wait 9223372036854775807",
-                          "wait 99999999999999"}) {
+  for (const char* bad :
+       {"wait -1", "wait 1.5", "move 1", "press both", "key nokey", "pixel 640 0", "palette 16", "frobnicate",
+        "tones now", "shot", "wait 86400001", "wait 9223372036854775807", "wait 99999999999999"}) {
     const Outcome r = RunProbe(std::string("wait 1\n# fine\n") + bad + "\necho not reached\n");
     EXPECT_EQ(r.status, 2) << bad;
     EXPECT_NE(r.err.find("line 3"), std::string::npos) << r.err;

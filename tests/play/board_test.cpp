@@ -102,8 +102,8 @@ TEST_F(BoardTest, LayMinesNeverUnderTheReleasedCellAndHalfAsOftenAtTheEdges) {
 
 TEST_F(BoardTest, CountsAroundMinesStayOffTheBoardInTheGuardCells) {
   Board(9, 9, 10);
-  Mines({"*.......*", ".........", ".........", ".........", ".........", ".........", ".........",
-         ".........", "*.......*"});
+  Mines({"*.......*", ".........", ".........", ".........", ".........", ".........", ".........", ".........",
+         "*.......*"});
   EXPECT_EQ(game.cellValue(-1, -1), 1);
   EXPECT_EQ(game.cellValue(9, 9), 1);
   EXPECT_EQ(game.cellValue(1, 1), 1);
@@ -149,8 +149,8 @@ TEST_F(BoardTest, APressReleasedOutsideTheBoardLaysNothing) {
 TEST_F(BoardTest, FloodOpensOnlyAcrossSidesAndStopsAtNumbers) {
   Board(9, 9, 10);
   // Two empty areas meeting only at a corner, with numbers around.
-  Mines({"....*....", "....*....", "....*....", "....*....", "*****....", ".........", ".........",
-         ".........", "........."});
+  Mines({"....*....", "....*....", "....*....", "....*....", "*****....", ".........", ".........", ".........",
+         "........."});
   game.gameState = veska::GamePressing;
   MoveTo(CellX(0), CellY(0));
   game.input.MouseRead();
@@ -169,8 +169,8 @@ TEST_F(BoardTest, FloodOpensOnlyAcrossSidesAndStopsAtNumbers) {
 
 TEST_F(BoardTest, FloodPassesAFlaggedEmptyCellWithoutOpeningIt) {
   Board(9, 9, 10);
-  Mines({"*........", ".........", ".........", ".........", ".........", ".........", ".........",
-         ".........", "........*"});
+  Mines({"*........", ".........", ".........", ".........", ".........", ".........", ".........", ".........",
+         "........*"});
   Flag(4, 4);
   EXPECT_EQ(game.minesLeft, 9);
   game.gameState = veska::GamePressing;
@@ -187,8 +187,8 @@ TEST_F(BoardTest, NumbersNextOnlyToAFlaggedEmptyCellStayCovered) {
   Board(9, 9, 10);
   // Column 4 is a wall of mines but for (4, 8); (4, 8) is empty... no: the
   // gap cell is flagged, so the numbers beyond it are reached only through it.
-  Mines({"....*....", "....*....", "....*....", "....*....", "....*....", "....*....", "....*....",
-         ".........", "....*...."});
+  Mines({"....*....", "....*....", "....*....", "....*....", "....*....", "....*....", "....*....", ".........",
+         "....*...."});
   Flag(4, 7);
   game.gameState = veska::GamePressing;
   MoveTo(CellX(0), CellY(0));
@@ -257,8 +257,8 @@ TEST_F(BoardTest, ATickDuringTheShiftedFloodDrawsTheCounterAtItsPlace) {
 
 TEST_F(BoardTest, LossShowsMinesCrossesAndTheHitMine) {
   Board(9, 9, 3);
-  Mines({"*.*......", ".........", "......*..", ".........", ".........", ".........", ".........",
-         ".........", "........."});
+  Mines({"*.*......", ".........", "......*..", ".........", ".........", ".........", ".........", ".........",
+         "........."});
   Flag(0, 0);  // right
   Flag(5, 5);  // wrong
   game.timerRunning = 1;
@@ -283,8 +283,8 @@ TEST_F(BoardTest, LossShowsMinesCrossesAndTheHitMine) {
 
 TEST_F(BoardTest, WinFlagsEveryMineAndKeepsTheMinesCounter) {
   Board(9, 9, 10);
-  Mines({"*********", ".........", ".........", ".........", ".........", ".........", ".........",
-         ".........", "........*"});
+  Mines({"*********", ".........", ".........", ".........", ".........", ".........", ".........", ".........",
+         "........*"});
   for (int c : {0, 1, 2, 3}) Flag(c, 0);
   EXPECT_EQ(MinesShown(), "006");
   Click(5, 6);

@@ -9,13 +9,13 @@
 
 using testing_support::ClickAt;
 using testing_support::Lines;
-using testing_support::States;
-using testing_support::Without;
 using testing_support::ReadFile;
 using testing_support::RunVeska;
+using testing_support::States;
 using testing_support::StateText;
 using testing_support::StateValue;
 using testing_support::TempDir;
+using testing_support::Without;
 
 namespace {
 
@@ -28,8 +28,8 @@ TEST(MainLoop, NovoHoverBoundaries) {
   TempDir dir;
   const struct {
     int x, y, hover;
-  } cases[] = {{237, 141, 1}, {236, 141, 0}, {283, 150, 1}, {283, 151, 0}, {284, 150, 2}, {339, 141, 2},
-               {340, 141, 3}, {402, 141, 3}, {403, 141, 0}, {300, 140, 0}};
+  } cases[] = {{237, 141, 1}, {236, 141, 0}, {283, 150, 1}, {283, 151, 0}, {284, 150, 2},
+               {339, 141, 2}, {340, 141, 3}, {402, 141, 3}, {403, 141, 0}, {300, 140, 0}};
   std::string script;
   for (const auto& c : cases) script += "move " + std::to_string(c.x) + " " + std::to_string(c.y) + "\nwait 2\nstate\n";
   const auto r = RunVeska(script, dir.path());
@@ -65,14 +65,16 @@ TEST(MainLoop, ARightClickOnRecordOpensTheBestTimes) {
 TEST(MainLoop, FaceButtonNeedsPressAndReleaseOnIt) {
   TempDir dir;
   const std::string clickCell = ClickAt(kCell00X + 64, kCell00Y + 64);
-  const auto r = RunVeska(clickCell + "wait 100\nstate\n"
-                          // press on the face, release elsewhere: nothing
-                          "move 315 175\nwait 2\npress left\nwait 2\nmove 200 400\nwait 2\nrelease left\nwait 2\nstate\n"
-                          // press elsewhere, release on the face: nothing
-                          "press left\nwait 2\nmove 315 175\nwait 2\nrelease left\nwait 2\nstate\n"
-                          // press and release on it: a new game, the clock stopped
-                          "press left\nwait 2\nrelease left\nwait 2\nstate\n",
-                          dir.path());
+  const auto r =
+      RunVeska(clickCell +
+                   "wait 100\nstate\n"
+                   // press on the face, release elsewhere: nothing
+                   "move 315 175\nwait 2\npress left\nwait 2\nmove 200 400\nwait 2\nrelease left\nwait 2\nstate\n"
+                   // press elsewhere, release on the face: nothing
+                   "press left\nwait 2\nmove 315 175\nwait 2\nrelease left\nwait 2\nstate\n"
+                   // press and release on it: a new game, the clock stopped
+                   "press left\nwait 2\nrelease left\nwait 2\nstate\n",
+               dir.path());
   const auto s = States(r);
   ASSERT_EQ(s.size(), 4u) << r.err;
   EXPECT_EQ(StateValue(s[0], "minesPlaced"), 1);
@@ -102,9 +104,10 @@ TEST(MainLoop, CloseButtonPressedOffAndBackOnEndsTheProgramAndSaves) {
 
 TEST(MainLoop, CloseButtonReleasedOffItStaysRaisedAndTheProgramRuns) {
   TempDir dir;
-  const auto r = RunVeska("move 390 128\nwait 2\npress left\nwait 2\nmove 300 300\nwait 2\nrelease left\nwait 2\n"
-                          "move 390 128\nwait 2\npixel 386 122\nstate\n",
-                          dir.path());
+  const auto r = RunVeska(
+      "move 390 128\nwait 2\npress left\nwait 2\nmove 300 300\nwait 2\nrelease left\nwait 2\n"
+      "move 390 128\nwait 2\npixel 386 122\nstate\n",
+      dir.path());
   ASSERT_EQ(r.lines.size(), 2u) << r.err;
   EXPECT_EQ(r.lines[0], "15");
   EXPECT_EQ(StateValue(r.lines[1], "buttonArmed"), 0);
@@ -129,8 +132,8 @@ TEST(MainLoop, DraggingFarRightStopsTheWindowAtTheEdge) {
 
 TEST(MainLoop, TheOutlineStartsWhereThePointerWasInThePreviousPass) {
   TempDir dir;
-  const auto r = RunVeska("move 370 125\nwait 2\nmove 300 130\npress left\nwait 1\npixel 370 125\npixel 372 127\n",
-                          dir.path());
+  const auto r =
+      RunVeska("move 370 125\nwait 2\nmove 300 130\npress left\nwait 1\npixel 370 125\npixel 372 127\n", dir.path());
   ASSERT_EQ(r.lines.size(), 2u) << r.err;
   // The white bar XORed over the title bar (4 ^ 15) at the old pointer place.
   EXPECT_EQ(r.lines[0], std::to_string(4 ^ 15));
@@ -248,10 +251,10 @@ constexpr int kCloseX = 392, kCloseY = 130;
 TEST(MainLoop, AMiddleClickLeavesTheLeftButtonWorking) {
   for (int heldMs : {0, 100}) {
     TempDir dir;
-    const auto r = RunVeska("wait 5\n" + Click("middle", 300, 300, heldMs) + "wait 5\n" +
-                                Click("left", kCell00X, kCell00Y, 3) + "board\nstate\n" +
-                                Click("left", kCloseX, kCloseY, 3),
-                            dir.path());
+    const auto r =
+        RunVeska("wait 5\n" + Click("middle", 300, 300, heldMs) + "wait 5\n" + Click("left", kCell00X, kCell00Y, 3) +
+                     "board\nstate\n" + Click("left", kCloseX, kCloseY, 3),
+                 dir.path());
     ASSERT_EQ(r.lines.size(), 11u) << heldMs << r.err;
     const std::vector<std::string> board(r.lines.begin(), r.lines.begin() + 9);
     EXPECT_EQ(CellState(board, 0, 0), 'o') << "held " << heldMs << " ms";
@@ -274,8 +277,8 @@ TEST(MainLoop, ClicksMadeInADialogDoNotActAfterItCloses) {
       {"settings, quick right click, Enter", settings + medio + Click("right", 450, 400, 0) + "wait 200\nkey enter\n",
        16, 40},
       {"settings, slow right click, Escape", settings + Click("right", 450, 400, 150) + "wait 200\nkey esc\n", 9, 10},
-      {"settings, left click outside, close button",
-       settings + Click("left", 300, 330, 0) + "wait 200\n" + dialogClose, 9, 10},
+      {"settings, left click outside, close button", settings + Click("left", 300, 330, 0) + "wait 200\n" + dialogClose,
+       9, 10},
       {"best times, quick right click over the board, Escape",
        bestTimes + Click("right", 300, 330, 0) + "wait 200\nkey esc\n", 9, 10},
       {"best times, slow right click over the board, Enter",

@@ -141,8 +141,8 @@ TEST(NothingLost, TwoCopiesInOneFolderKeepTheBetterRecord) {
 
   // Copy A wins, names the record ALICE and closes.
   const std::string clicks = testing_support::ClearBoard(kStartClock, dir.path(), 9, 9, 248, 204);
-  const auto a = RunVeska(kStartClock + clicks + "wait 100\ntype ALICE\nwait 400\nkey enter\nwait 100\nclose\nwait 10\n",
-                          dir.path());
+  const auto a = RunVeska(
+      kStartClock + clicks + "wait 100\ntype ALICE\nwait 400\nkey enter\nwait 100\nclose\nwait 10\n", dir.path());
   ASSERT_EQ(a.lines.back(), "exit 0") << a.err;
 
   // B closes later: ALICE's record stays, and B's own settings are written.

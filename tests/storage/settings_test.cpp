@@ -123,11 +123,10 @@ TEST(Settings, SavePutsEveryFieldAtItsOffsetAndKeepsALongerFilesTail) {
   ASSERT_TRUE(SaveSettings(path, s, error)) << error;
   const auto b = ReadFile(path);
   ASSERT_EQ(b.size(), 100u);
-  const std::pair<size_t, uint8_t> fields[] = {{0, 3},     {1, 0},     {2, 0x34},  {3, 0x12}, {4, 20},
-                                               {6, 0xFE},  {7, 0xFF},  {8, 1},     {9, 0},    {10, 'A'},
-                                               {11, ' '},  {28, ' '},  {29, 0x03}, {30, 0x02}, {31, 'B'},
-                                               {50, 0xE6}, {51, 0x03}, {52, 'C'},  {70, 'C'},  {71, 0xAB},
-                                               {99, 0xAB}};
+  const std::pair<size_t, uint8_t> fields[] = {{0, 3},     {1, 0},     {2, 0x34}, {3, 0x12},  {4, 20},    {6, 0xFE},
+                                               {7, 0xFF},  {8, 1},     {9, 0},    {10, 'A'},  {11, ' '},  {28, ' '},
+                                               {29, 0x03}, {30, 0x02}, {31, 'B'}, {50, 0xE6}, {51, 0x03}, {52, 'C'},
+                                               {70, 'C'},  {71, 0xAB}, {99, 0xAB}};
   for (auto [at, v] : fields) EXPECT_EQ(b[at], v) << "offset " << at;
 }
 

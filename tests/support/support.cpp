@@ -37,8 +37,7 @@ ScriptResult Finish(std::ostringstream& out, std::ostringstream& err, int status
 }
 }  // namespace
 
-ScriptResult RunVeska(const std::string& script, const std::string& dir, const std::string& time,
-                      bool readOnlyFiles) {
+ScriptResult RunVeska(const std::string& script, const std::string& dir, const std::string& time, bool readOnlyFiles) {
   platform::HeadlessOptions options;
   options.dir = dir;
   options.readOnlyFiles = readOnlyFiles;
@@ -175,7 +174,8 @@ void ForGlyphPixels(const std::string& text, Each each) {
 
 std::string TextPixelQueries(const std::string& text, int x, int y) {
   std::string s;
-  ForGlyphPixels(text, [&](int dx, int dy) { s += "pixel " + std::to_string(x + dx) + " " + std::to_string(y + dy) + "\n"; });
+  ForGlyphPixels(text,
+                 [&](int dx, int dy) { s += "pixel " + std::to_string(x + dx) + " " + std::to_string(y + dy) + "\n"; });
   return s;
 }
 
