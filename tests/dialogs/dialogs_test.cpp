@@ -21,8 +21,10 @@ using testing_support::Without;
 namespace {
 
 // The 9x9 window at its start-up place: menu items and a cell.
-const std::string kOpenSettings = "move 300 145\nwait 2\npress left\nrelease left\nwait 100\n";
-const std::string kOpenBestTimes = "move 350 145\nwait 2\npress left\nrelease left\nwait 100\n";
+const std::string kOpenSettings =
+    testing_support::MoveTo(testing_support::kMudar) + "wait 2\npress left\nrelease left\nwait 100\n";
+const std::string kOpenBestTimes =
+    testing_support::MoveTo(testing_support::kRecord) + "wait 2\npress left\nrelease left\nwait 100\n";
 const std::string kStartClock = ClickAt(320, 276) + "wait 10\n";
 
 // Dialog passes follow the clock tick: a click is seen at the next tick and

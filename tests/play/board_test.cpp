@@ -185,8 +185,9 @@ TEST_F(BoardTest, FloodPassesAFlaggedEmptyCellWithoutOpeningIt) {
 
 TEST_F(BoardTest, NumbersNextOnlyToAFlaggedEmptyCellStayCovered) {
   Board(9, 9, 10);
-  // Column 4 is a wall of mines but for (4, 8); (4, 8) is empty... no: the
-  // gap cell is flagged, so the numbers beyond it are reached only through it.
+  // Column 4 is a wall of mines with one gap, (4, 7), a number cell, and the
+  // gap is flagged. The reveal from (0, 0) opens the left side but leaves the
+  // flagged gap as it is, so nothing on the right side is reached.
   Mines({"....*....", "....*....", "....*....", "....*....", "....*....", "....*....", "....*....", ".........",
          "....*...."});
   Flag(4, 7);
@@ -250,9 +251,15 @@ TEST_F(BoardTest, ATickDuringTheShiftedFloodDrawsTheCounterAtItsPlace) {
   game.ReleaseOnBoard();
   EXPECT_EQ(game.elapsedSeconds, 42);
   EXPECT_EQ(SecondsShown(), "042");
-  // Nothing was drawn 600 pixels to the right of the counter.
-  const int cx = game.boardRight - 35 + 600;
-  EXPECT_GE(cx, 640) << "the shifted place would be off the screen";
+  // Right of the window (where the shifted drawing goes) the screen is as it
+  // was before the release: the tick drew nothing there, and the reveal's
+  // scratch was put back.
+  const uint8_t* now = machine.Screen16().Pixels();
+  for (int y = 0; y < 480; ++y) {
+    for (int x = game.windowRight + 1; x < 640; ++x) {
+      ASSERT_EQ(now[y * 640 + x], right[static_cast<size_t>(y * 640 + x)]) << x << "," << y;
+    }
+  }
 }
 
 TEST_F(BoardTest, LossShowsMinesCrossesAndTheHitMine) {

@@ -238,23 +238,21 @@ int Flags(const std::vector<std::string>& board) {
   return n;
 }
 
-std::string Click(const char* button, int x, int y, int heldMs) {
+std::string Click(const char* button, testing_support::Place at, int heldMs) {
   const std::string b = button;
-  return "move " + std::to_string(x) + " " + std::to_string(y) + "\npress " + b + "\n" +
+  return testing_support::MoveTo(at) + "press " + b + "\n" +
          (heldMs > 0 ? "wait " + std::to_string(heldMs) + "\n" : "") + "release " + b + "\nwait 3\n";
 }
-
-constexpr int kCloseX = 392, kCloseY = 130;
 
 }  // namespace
 
 TEST(MainLoop, AMiddleClickLeavesTheLeftButtonWorking) {
   for (int heldMs : {0, 100}) {
     TempDir dir;
-    const auto r =
-        RunVeska("wait 5\n" + Click("middle", 300, 300, heldMs) + "wait 5\n" + Click("left", kCell00X, kCell00Y, 3) +
-                     "board\nstate\n" + Click("left", kCloseX, kCloseY, 3),
-                 dir.path());
+    const auto r = RunVeska("wait 5\n" + Click("middle", {300, 300}, heldMs) + "wait 5\n" +
+                                Click("left", testing_support::CellCentre(0, 0), 3) + "board\nstate\n" +
+                                Click("left", testing_support::kCloseButton, 3),
+                            dir.path());
     ASSERT_EQ(r.lines.size(), 11u) << heldMs << r.err;
     const std::vector<std::string> board(r.lines.begin(), r.lines.begin() + 9);
     EXPECT_EQ(CellState(board, 0, 0), 'o') << "held " << heldMs << " ms";
@@ -265,8 +263,10 @@ TEST(MainLoop, AMiddleClickLeavesTheLeftButtonWorking) {
 }
 
 TEST(MainLoop, ClicksMadeInADialogDoNotActAfterItCloses) {
-  const std::string settings = "move 300 145\nwait 2\npress left\nrelease left\nwait 100\n";
-  const std::string bestTimes = "move 350 145\nwait 2\npress left\nrelease left\nwait 100\n";
+  const std::string settings =
+      testing_support::MoveTo(testing_support::kMudar) + "wait 2\npress left\nrelease left\nwait 100\n";
+  const std::string bestTimes =
+      testing_support::MoveTo(testing_support::kRecord) + "wait 2\npress left\nrelease left\nwait 100\n";
   const std::string medio = ClickAt(270, 229) + "wait 200\n";
   const std::string dialogClose = ClickAt(421, 189) + "wait 200\n";  // the settings dialog's close button
   const struct {
@@ -274,15 +274,15 @@ TEST(MainLoop, ClicksMadeInADialogDoNotActAfterItCloses) {
     std::string script;
     int columns, minesLeft;
   } cases[] = {
-      {"settings, quick right click, Enter", settings + medio + Click("right", 450, 400, 0) + "wait 200\nkey enter\n",
+      {"settings, quick right click, Enter", settings + medio + Click("right", {450, 400}, 0) + "wait 200\nkey enter\n",
        16, 40},
-      {"settings, slow right click, Escape", settings + Click("right", 450, 400, 150) + "wait 200\nkey esc\n", 9, 10},
-      {"settings, left click outside, close button", settings + Click("left", 300, 330, 0) + "wait 200\n" + dialogClose,
-       9, 10},
+      {"settings, slow right click, Escape", settings + Click("right", {450, 400}, 150) + "wait 200\nkey esc\n", 9, 10},
+      {"settings, left click outside, close button",
+       settings + Click("left", {300, 330}, 0) + "wait 200\n" + dialogClose, 9, 10},
       {"best times, quick right click over the board, Escape",
-       bestTimes + Click("right", 300, 330, 0) + "wait 200\nkey esc\n", 9, 10},
+       bestTimes + Click("right", {300, 330}, 0) + "wait 200\nkey esc\n", 9, 10},
       {"best times, slow right click over the board, Enter",
-       bestTimes + Click("right", 300, 330, 150) + "wait 200\nkey enter\n", 9, 10},
+       bestTimes + Click("right", {300, 330}, 150) + "wait 200\nkey enter\n", 9, 10},
   };
   for (const auto& c : cases) {
     TempDir dir;
@@ -301,8 +301,8 @@ TEST(MainLoop, ALeftAndARightClickInOnePassBothActInTheirOrder) {
   TempDir dir;
   // Cells (0, 0) and (8, 8) of the 9x9 board; both clicks reach the
   // program between two of its passes.
-  const std::string left = "move 256 212\npress left\nrelease left\n";
-  const std::string right = "move 384 340\npress right\nrelease right\n";
+  const std::string left = testing_support::MoveTo(testing_support::CellCentre(0, 0)) + "press left\nrelease left\n";
+  const std::string right = testing_support::MoveTo(testing_support::CellCentre(8, 8)) + "press right\nrelease right\n";
   for (const auto& order : {left + right, right + left}) {
     const auto r = RunVeska("wait 5\n" + order + "wait 5\nboard\nstate\n", dir.path());
     ASSERT_EQ(r.lines.size(), 10u) << r.err;
@@ -315,9 +315,10 @@ TEST(MainLoop, ALeftAndARightClickInOnePassBothActInTheirOrder) {
 
 TEST(MainLoop, QuickLeftClicksOnTheFaceAndTheCloseButtonStillAct) {
   TempDir dir;
-  const auto r = RunVeska(ClickAt(kCell00X, kCell00Y) + "wait 5\nstate\n" + ClickAt(315, 175) + "wait 5\nstate\n" +
-                              ClickAt(kCloseX, kCloseY) + "wait 5\n",
-                          dir.path());
+  const auto r =
+      RunVeska(ClickAt(testing_support::CellCentre(0, 0)) + "wait 5\nstate\n" + ClickAt(testing_support::kFace) +
+                   "wait 5\nstate\n" + ClickAt(testing_support::kCloseButton) + "wait 5\n",
+               dir.path());
   const auto s = States(r);
   ASSERT_EQ(s.size(), 2u) << r.err;
   EXPECT_EQ(StateValue(s[0], "minesPlaced"), 1) << "the cell opened";

@@ -207,6 +207,10 @@ std::string Lines(const std::vector<std::string>& lines) {
   return s;
 }
 
+std::string MoveTo(Place p) { return "move " + std::to_string(p.x) + " " + std::to_string(p.y) + "\n"; }
+
+std::string ClickAt(Place p) { return ClickAt(p.x, p.y); }
+
 std::string ClickAt(int x, int y) {
   return "move " + std::to_string(x) + " " + std::to_string(y) + "\npress left\nrelease left\nwait 1\n";
 }

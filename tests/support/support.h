@@ -70,6 +70,20 @@ std::string Lines(const std::vector<std::string>& lines);
 // A script line per step of a left click on (x, y) in one pass.
 std::string ClickAt(int x, int y);
 
+// Places on the 9x9 window at its start-up place (boardLeft 248, boardTop
+// 204), for the scripts: each inside the area it names.
+struct Place {
+  int x, y;
+};
+constexpr int kBoardLeft = 248, kBoardTop = 204;
+constexpr Place CellCentre(int column, int row) { return {kBoardLeft + 16 * column + 8, kBoardTop + 16 * row + 8}; }
+constexpr Place kNovo{260, 145}, kMudar{300, 145}, kRecord{350, 145};  // the menu items
+constexpr Place kFace{315, 175};
+constexpr Place kTitleBar{300, 128};
+constexpr Place kCloseButton{392, 130};
+std::string MoveTo(Place p);
+std::string ClickAt(Place p);
+
 // After `prefix`, the clicks that win the columns x rows game at (left,
 // top): one covered cell without a mine at a time, found by running the
 // script so far in `dir` and reading the board, so that the last click is
