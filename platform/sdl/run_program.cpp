@@ -1,0 +1,27 @@
+#include "platform/sdl/run_program.h"
+
+#include <iostream>
+#include <vector>
+
+#include "platform/command_line.h"
+#include "platform/sdl/sdl_machine.h"
+
+namespace platform {
+
+int RunProgram(int argc, char** argv, const ProgramInfo& info, const std::function<void(Machine&)>& program) {
+  if (auto status = HandleCommandLine({argv + 1, argv + argc}, info.name, info.usage, info.version)) return *status;
+  std::string error;
+  auto machine = SdlMachine::Create(info.name, info.title, error);
+  if (!machine) {
+    std::cerr << info.name << ": " << error << '\n';
+    return 1;
+  }
+  try {
+    program(*machine);
+  } catch (const ProgramExit& e) {
+    return e.status;
+  }
+  return 0;
+}
+
+}  // namespace platform
