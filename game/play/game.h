@@ -42,7 +42,48 @@ class CellArray {
 // Which dialog is open, for the headless queries.
 enum class OpenDialog { None, Settings, BestTimes, NewRecord };
 
-class Game {
+// The game's state, grouped by what owns it; Game has them all, under these
+// same names, so a reader sees at once what each part of the game touches.
+
+// The board and the game on it (board model, cell actions, the clock).
+struct BoardState {
+  // cellValue: 0..8, kMine or kHitMine. cellState: a CellStateCode.
+  // cellMark: scratch for the flood reveal, the colour the reveal's flood
+  // fill left at the cell's pixel (kDesktop where it reached).
+  CellArray cellValue, cellState, cellMark;
+  int16_t gameState = GameIdle;
+  int16_t minesLeft = 0, elapsedSeconds = 0, minesPlaced = 0, timerRunning = 0;
+  int pressedColumn = 0, pressedRow = 0;  // the cell shown pressed, -1 for none
+};
+
+// Where the window is, worked out from the board's corner (PlaceWindow,
+// ComputeGeometry), and whether the drag outline's bars are made.
+struct WindowGeometry {
+  int boardLeft = 0, boardTop = 0, boardRight = 0, boardBottom = 0;
+  int windowLeft = 0, windowTop = 0, windowRight = 0, windowBottom = 0, windowWidth = 0, windowHeight = 0;
+  int faceX = 0, faceY = 0;
+  int16_t dragBarsReady = 0;
+};
+
+// The main loop's own: the menu highlight, the drag, the armed buttons (the
+// tracked button is shared with the dialogs).
+struct MainLoopState {
+  int menuHover = 0, menuHoverShown = 0;
+  int dragging = 0, dragX = 0, dragY = 0, outlineX = 0, outlineY = 0;
+  int faceArmed = 0, buttonArmed = 0, buttonShownPressed = 0;
+};
+
+// The open dialog and what its loop keeps.
+struct DialogState {
+  OpenDialog dialog = OpenDialog::None;
+  int dialogLeft = 0, dialogTop = 0, dialogRight = 0, dialogBottom = 0;
+  float lastTick = 0, dialogOpenTime = 0;
+  std::string typedName;
+  int settingsChanged = 0, radioDirty = 0, activeField = 0, shownField = 0;
+  std::array<std::string, 4> fieldText;  // 1 rows, 2 columns, 3 mines
+};
+
+class Game : public BoardState, public WindowGeometry, public MainLoopState, public DialogState {
  public:
   explicit Game(platform::Machine& machine);
 
@@ -148,30 +189,6 @@ class Game {
   SavedState saved;
   Settings& settings = saved.settings;
   Records& records = saved.records;
-
-  // Board model. cellValue: 0..8, kMine or kHitMine. cellState: a
-  // CellStateCode. cellMark: scratch for the flood reveal, the colour the
-  // reveal's flood fill left at the cell's pixel (kDesktop where it reached).
-  CellArray cellValue, cellState, cellMark;
-  int16_t gameState = GameIdle;
-  int16_t minesLeft = 0, elapsedSeconds = 0, minesPlaced = 0, timerRunning = 0, dragBarsReady = 0;
-  int boardLeft = 0, boardTop = 0, boardRight = 0, boardBottom = 0;
-  int windowLeft = 0, windowTop = 0, windowRight = 0, windowBottom = 0, windowWidth = 0, windowHeight = 0;
-  int faceX = 0, faceY = 0;
-  int pressedColumn = 0, pressedRow = 0;
-
-  // Main loop.
-  int menuHover = 0, menuHoverShown = 0;
-  int dragging = 0, dragX = 0, dragY = 0, outlineX = 0, outlineY = 0;
-  int faceArmed = 0, buttonArmed = 0, buttonShownPressed = 0;
-
-  // Dialogs.
-  OpenDialog dialog = OpenDialog::None;
-  int dialogLeft = 0, dialogTop = 0, dialogRight = 0, dialogBottom = 0;
-  float lastTick = 0, dialogOpenTime = 0;
-  std::string typedName;
-  int settingsChanged = 0, radioDirty = 0, activeField = 0, shownField = 0;
-  std::array<std::string, 4> fieldText;  // 1 rows, 2 columns, 3 mines
 
   // The settings file's name on this machine.
   std::string settingsPath;
