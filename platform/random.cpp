@@ -1,10 +1,15 @@
 #include "platform/random.h"
 
-#include <bit>
+#include <cstring>
 
 namespace platform {
 
-void Random::Seed(float timeOfDay) { engine_.seed(std::bit_cast<uint32_t>(timeOfDay)); }
+void Random::Seed(float timeOfDay) {
+  // The float's own bits (memcpy: some standard libraries lack bit_cast).
+  uint32_t bits = 0;
+  std::memcpy(&bits, &timeOfDay, sizeof bits);
+  engine_.seed(bits);
+}
 
 double Random::Next() {
   // 53 random bits from two 32-bit draws: exact and portable.

@@ -13,8 +13,8 @@
 #include <ctime>
 #include <vector>
 
-#include "platform/colour.h"
 #include "platform/cp437.h"
+#include "platform/picture.h"
 #include "platform/sdl/bench_log.h"
 
 namespace platform {
@@ -31,13 +31,6 @@ int64_t LocalMicrosSinceMidnight() {
   const auto sub = std::chrono::duration_cast<std::chrono::microseconds>(now.time_since_epoch()).count() % 1'000'000;
   return (static_cast<int64_t>(local.tm_hour) * 3600 + local.tm_min * 60 + local.tm_sec) * 1'000'000 + sub;
 }
-
-// The classic arrow: X black edge, . white, blank transparent; hot spot at
-// the top-left tip.
-constexpr std::array<const char*, 19> kArrow = {
-    "X           ", "XX          ", "X.X         ", "X..X        ", "X...X       ", "X....X      ", "X.....X     ",
-    "X......X    ", "X.......X   ", "X........X  ", "X.........X ", "X......XXXXX", "X...X..X    ", "X..XX..X    ",
-    "X.X  X..X   ", "XX   X..X   ", "X     X..X  ", "      X..X  ", "       XX   "};
 
 // Where the picture goes in a window of w x h, centred: 640x480 by the
 // largest whole-number scale that fits, 360x480 stretched to 4:3. A window
@@ -414,47 +407,16 @@ void SdlMachine::PresentIfDue(SteadyClock::time_point now, bool atOnce) {
   int rowFrom = 0, rowTo = d.textureH - 1;
   if (!pictureChanged && !d.renderer && !wide && oldX >= 0 && Mode() == VideoMode::Graphics640x480x16) {
     rowFrom = std::max(0, std::min<int>(oldY, pointer.y));
-    rowTo = std::min(d.textureH - 1, std::max<int>(oldY, pointer.y) + static_cast<int>(kArrow.size()) - 1);
+    rowTo = std::min(d.textureH - 1, std::max<int>(oldY, pointer.y) + PointerHeight() - 1);
   }
-  const uint32_t border = Compose(pointer, rowFrom, rowTo);
+  const uint32_t border =
+      ComposePicture(*this, pointer, Mouse().Visibility(), rowFrom, rowTo, PixelOrder::kArgb, d.next);
   if (d.renderer) {
     PresentWithRenderer(wide, border);
   } else {
     PresentToSurface(wide, border, rowFrom, rowTo);
   }
   d.bench.Presented(d.frame, d.textureW, d.textureH);
-}
-
-uint32_t SdlMachine::Compose(const MouseStatus& pointer, int rowFrom, int rowTo) {
-  // The next picture in window colours, rows rowFrom to rowTo of it: video
-  // memory through the palette, the pointer over it.
-  Impl& d = *impl_;
-  uint32_t border = 0xFF000000u;
-  if (Mode() == VideoMode::Graphics360x480x256) {
-    const Vga256& s = Screen256();
-    std::array<uint32_t, 256> lut{};
-    for (int i = 0; i < 256; ++i) lut[static_cast<size_t>(i)] = Argb(s.Palette(i));
-    for (size_t i = 0; i < d.next.size(); ++i) d.next[i] = lut[s.Pixels()[i]];
-    border = lut[s.Border()];
-  } else if (Mode() == VideoMode::Graphics640x480x16) {
-    const Vga16& s = Screen16();
-    std::array<uint32_t, 16> lut{};
-    for (int i = 0; i < 16; ++i) lut[static_cast<size_t>(i)] = Argb(s.Palette(i));
-    const auto from = static_cast<size_t>(rowFrom * 640), to = static_cast<size_t>((rowTo + 1) * 640);
-    for (size_t i = from; i < to; ++i) d.next[i] = lut[s.Pixels()[i]];
-    if (Mouse().Visibility() == 0) {
-      for (size_t r = 0; r < kArrow.size(); ++r) {
-        for (int c = 0; kArrow[r][c]; ++c) {
-          const int x = pointer.x + c, y = pointer.y + static_cast<int>(r);
-          if (kArrow[r][c] == ' ' || x >= 640 || y < rowFrom || y > rowTo) continue;
-          d.next[static_cast<size_t>(y * 640 + x)] = kArrow[r][c] == 'X' ? 0xFF000000u : 0xFFFFFFFFu;
-        }
-      }
-    }
-  } else {
-    std::fill(d.next.begin(), d.next.end(), 0xFF000000u);
-  }
-  return border;
 }
 
 void SdlMachine::PresentWithRenderer(bool wide, uint32_t border) {

@@ -36,7 +36,6 @@ class SdlMachine : public Machine {
   void PollEvents();
   void PresentIfDue(std::chrono::steady_clock::time_point now, bool atOnce);
   void EndOfStartUp();
-  uint32_t Compose(const MouseStatus& pointer, int rowFrom, int rowTo);
   void PresentWithRenderer(bool wide, uint32_t border);
   void PresentToSurface(bool wide, uint32_t border, int rowFrom, int rowTo);
   std::unique_ptr<Impl> impl_;
