@@ -4,7 +4,7 @@ SANBUILD  ?= build-sanitize
 JOBS      ?= $(shell nproc 2>/dev/null || echo 2)
 WERROR    := $(if $(CI),-DVESKA_WERROR=ON,)
 
-.PHONY: deps build configure play demo check test sanitize fuzz fuzz-brief monkey bench install deb clean
+.PHONY: deps build configure play demo check test sanitize fuzz fuzz-brief monkey bench install deb web web-play clean
 PREFIX    ?= /usr/local
 
 deps:
@@ -40,13 +40,13 @@ deb: deps
 	cd build-deb && cpack -G DEB
 	@ls build-deb/*.deb
 
-test: build
+test: build web
 	ctest --test-dir $(BUILD) -j $(JOBS) --output-on-failure
 
 sanitize: deps
 	cmake -S . -B $(SANBUILD) -DCMAKE_BUILD_TYPE=Debug -DVESKA_SANITIZE=ON $(WERROR) >/dev/null
 	cmake --build $(SANBUILD) -j $(JOBS)
-	ctest --test-dir $(SANBUILD) -j $(JOBS) --output-on-failure -LE packaging
+	ctest --test-dir $(SANBUILD) -j $(JOBS) --output-on-failure -LE 'packaging|web'
 
 # The fuzzers (settings file, script runner), when clang is there: briefly in
 # check, long in fuzz.
@@ -72,5 +72,18 @@ bench:
 	cmake --build $(BUILD) -j $(JOBS)
 	python3 bench/run.py $(BUILD)
 
+# Both programs for the browser, in build-web/site/: index.html (VESKA2),
+# tirmol.html, their .js and .wasm. Any static web server can serve it.
+WEBPORT ?= 8000
+web:
+	@scripts/install-web-deps
+	NODE_PATH=/usr/share/nodejs:/usr/lib/nodejs emcmake cmake -S . -B build-web -DCMAKE_BUILD_TYPE=Release \
+	  $(WERROR) >/dev/null
+	NODE_PATH=/usr/share/nodejs:/usr/lib/nodejs cmake --build build-web -j $(JOBS)
+
+web-play: web
+	@echo "VESKA2: http://127.0.0.1:$(WEBPORT)/   TIRMOL: http://127.0.0.1:$(WEBPORT)/tirmol.html"
+	python3 -m http.server $(WEBPORT) --bind 127.0.0.1 --directory build-web/site
+
 clean:
-	rm -rf $(BUILD) $(SANBUILD) build-fuzz build-deb
+	rm -rf $(BUILD) $(SANBUILD) build-fuzz build-deb build-web

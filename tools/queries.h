@@ -2,7 +2,7 @@
 // The queries the headless runners add to the script language.
 #include "demo/worm.h"
 #include "game/play/game.h"
-#include "platform/headless/script_engine.h"
+#include "platform/query.h"
 
 namespace tools {
 

@@ -1,4 +1,7 @@
 // veska2-headless: VESKA2 on the headless machine, driven by a script.
+#include <memory>
+
+#include "platform/headless/script_engine.h"
 #include "tools/queries.h"
 
 int main(int argc, char** argv) {

@@ -8,14 +8,9 @@
 #include <vector>
 
 #include "platform/headless/headless_machine.h"
+#include "platform/query.h"
 
 namespace platform {
-
-// A program's own queries: returns false when `command` is not one of them.
-// `rest` is the line after the command word. Returns true and writes the
-// answer to `out` when it is; sets `error` for a malformed use.
-using QueryHandler =
-    std::function<bool(const std::string& command, const std::string& rest, std::ostream& out, std::string& error)>;
 
 // The key bytes for a `key` name ("" for a modifier alone), or nothing when
 // the name is unknown.

@@ -1,0 +1,235 @@
+// The browser build in headless Chromium, one browser for the whole table:
+// the start picture, clicks, a dialog, a name with accented letters, touch,
+// the close button and the stored file, a level kept across visits, TIRMOL.
+//
+// node web_test.mjs SITE_DIR VESKA2_HEADLESS
+// Chromium: VESKA_CHROMIUM, or chromium on PATH.
+import { chromium } from "playwright-core";
+import { execFileSync } from "node:child_process";
+import fs from "node:fs";
+import http from "node:http";
+import os from "node:os";
+import path from "node:path";
+
+const [site, headless] = process.argv.slice(2);
+const browserPath = process.env.VESKA_CHROMIUM ||
+    execFileSync("sh", ["-c", "command -v chromium || command -v chromium-browser"]).toString().trim();
+
+// The site, as any static web server would serve it.
+const server = http.createServer((req, res) => {
+  let name = decodeURIComponent(new URL(req.url, "http://localhost").pathname);
+  if (name.endsWith("/")) name += "index.html";
+  const root = path.resolve(site);
+  const file = path.join(root, path.normalize(name));
+  fs.readFile(file, (err, data) => {
+    if (err || !file.startsWith(root)) {
+      res.writeHead(404);
+      res.end();
+      return;
+    }
+    const types = {".wasm": "application/wasm", ".js": "text/javascript", ".html": "text/html"};
+    res.writeHead(200, {"Content-Type": types[path.extname(file)] || "application/octet-stream"});
+    res.end(data);
+  });
+}).listen(0, "127.0.0.1");
+await new Promise(resolve => server.on("listening", resolve));
+const base = `http://127.0.0.1:${server.address().port}`;
+
+// The headless runner's answers for a script, in a fresh folder.
+function runner(script) {
+  const dir = fs.mkdtempSync(path.join(os.tmpdir(), "veska-web-"));
+  const out = execFileSync(headless, ["--time", "12:00:00", "--dir", dir], {input: script}).toString();
+  const file = path.join(dir, "VESKA.CFG");
+  const bytes = fs.existsSync(file) ? fs.readFileSync(file) : Buffer.alloc(0);
+  fs.rmSync(dir, {recursive: true});
+  return {out, bytes};
+}
+
+const browser = await chromium.launch({
+  executablePath: browserPath,
+  args: ["--disable-gpu", "--disable-background-networking", "--disable-component-update", "--disable-sync",
+         "--no-first-run", "--autoplay-policy=no-user-gesture-required"],
+});
+
+async function open(url, options = {}) {
+  const context = await browser.newContext({viewport: {width: 1280, height: 1024}, ...options});
+  const page = await context.newPage();
+  page.on("pageerror", e => console.log("page error:", e.message));
+  await page.goto(base + url);
+  await page.waitForFunction(() => window.veskaPresents > 0, null, {timeout: 15000});
+  return page;
+}
+const query = (page, text) => page.evaluate(t => window.veska.query(t), text);
+const state = async (page, name) => {
+  const line = await query(page, "state");
+  return (line.match(new RegExp(`\\b${name}=(\\S+)`)) || [])[1];
+};
+// Window coordinates of the game's screen pixel (x, y), at its centre.
+async function at(page, x, y) {
+  const box = await page.locator("#screen").boundingBox();
+  const w = await page.evaluate(() => document.getElementById("screen").width);
+  const h = await page.evaluate(() => document.getElementById("screen").height);
+  return [box.x + (x + 0.5) * box.width / w, box.y + (y + 0.5) * box.height / h];
+}
+async function click(page, x, y, button = "left") {
+  const [px, py] = await at(page, x, y);
+  await page.mouse.click(px, py, {button});
+  await page.waitForTimeout(150);
+}
+const cell = (c, r) => [248 + 16 * c + 8, 204 + 16 * r + 8];
+
+const results = [];
+async function check(name, body) {
+  try {
+    await body();
+    results.push([name, null]);
+  } catch (e) {
+    results.push([name, e.message]);
+  }
+}
+function expect(got, want, what) {
+  if (JSON.stringify(got) !== JSON.stringify(want)) throw new Error(`${what}: got ${JSON.stringify(got)}, want ${JSON.stringify(want)}`);
+}
+
+await check("the start picture is the runner's but for the pointer", async () => {
+  const page = await open("/?time=12:00:00");
+  const shown = Buffer.from(await page.evaluate(() => {
+    const c = document.getElementById("screen");
+    return Array.from(c.getContext("2d").getImageData(0, 0, c.width, c.height).data);
+  }));
+  const png = path.join(os.tmpdir(), `veska-web-${process.pid}.png`);
+  runner(`wait 10\nshot ${png}\n`);
+  const want = execFileSync("convert", [png, "-depth", "8", "rgb:-"]);
+  fs.rmSync(png);
+  let differing = 0;
+  for (let i = 0; i < 640 * 480; ++i) {
+    const x = i % 640, y = Math.floor(i / 640);
+    if (x >= 318 && x <= 333 && y >= 238 && y <= 260) continue;  // the pointer
+    for (let k = 0; k < 3; ++k) if (shown[4 * i + k] !== want[3 * i + k]) { ++differing; break; }
+  }
+  expect(differing, 0, "pixels that differ");
+  await page.context().close();
+});
+
+await check("a click and a right click change the board as in the runner", async () => {
+  const page = await open("/?time=12:00:00");
+  await click(page, ...cell(4, 4));
+  await click(page, ...cell(0, 8), "right");
+  const want = runner(`move ${cell(4, 4).join(" ")}\npress left\nrelease left\nwait 10\n` +
+                      `move ${cell(0, 8).join(" ")}\npress right\nrelease right\nwait 10\nboard\n`).out;
+  const board = await query(page, "board");
+  // Where the mines are depends on the time of the first release; what
+  // the clicks did does not.
+  const states = text => text.trim().split("\n").map(l => l.split(" ").map(p => p[1]).join(""));
+  expect(states(board).length, 9, "rows");
+  expect(states(board)[4][4], "o", "the clicked cell");
+  expect(states(board)[8][0] === "F" || states(board)[8][0] === "o", true, "the right-clicked cell");
+  expect(states(want)[4][4], "o", "the runner's clicked cell");
+  await page.context().close();
+});
+
+await check("a dialog opens and closes", async () => {
+  const page = await open("/?time=12:00:00");
+  await click(page, 300, 145);
+  await page.waitForTimeout(200);
+  expect(await state(page, "dialog"), "settings", "after Mudar");
+  await page.keyboard.press("Escape");
+  await page.waitForTimeout(300);
+  expect(await state(page, "dialog"), "none", "after Escape");
+  await page.context().close();
+});
+
+await check("a record's name with accented letters, and the close button's file", async () => {
+  const page = await open("/?time=12:00:00");
+  await click(page, ...cell(0, 0));
+  // Win: every covered cell without a mine, one at a time.
+  for (let guard = 0; guard < 81 && (await state(page, "gameState")) !== "3"; ++guard) {
+    const rows = (await query(page, "board")).trim().split("\n").map(l => l.split(" "));
+    let found = null;
+    rows.forEach((row, r) => row.forEach((p, c) => { if (!found && p[0] !== "*" && p[1] === ".") found = [c, r]; }));
+    if (!found) break;
+    await click(page, ...cell(...found));
+  }
+  expect(await state(page, "gameState"), "3", "won");
+  await page.waitForTimeout(300);
+  expect(await state(page, "dialog"), "newrecord", "the name is asked for");
+  // Keys as a keyboard with those letters sends them, paced: the keyboard
+  // buffer holds 15 keys.
+  for (const key of "Joãé") {
+    await page.evaluate(k => window.dispatchEvent(new KeyboardEvent("keydown", {key: k})), key);
+    await page.waitForTimeout(150);
+  }
+  await page.waitForTimeout(400);
+  await page.keyboard.press("Enter");
+  await page.waitForTimeout(400);
+  const records = (await query(page, "records")).split("\n");
+  expect(records[0].split(" ")[1].slice(0, 8), Buffer.from("Joa\x82", "latin1").toString("hex"), "the name");
+  // The close button ends the program; the page says so and the stored
+  // bytes are those the runner writes for the same record.
+  await click(page, 392, 130);
+  await page.waitForFunction(() => window.veska.ended(), null, {timeout: 5000});
+  const stored = await page.evaluate(() => localStorage.getItem("veska:VESKA.CFG"));
+  expect(stored.length, 142, "71 bytes stored");
+  const time = parseInt(records[0].split(" ")[0], 10);
+  const mine = Buffer.from(stored, "hex");
+  expect(mine.readInt16LE(8), time, "the record's time in the file");
+  expect(mine.subarray(10, 14).toString("latin1"), "Joa\x82", "the record's name in the file");
+  expect(await page.isVisible("#status"), true, "the page says the program ended");
+  await page.context().close();
+});
+
+await check("touch: a tap opens a cell and a long press flags one", async () => {
+  const page = await open("/?time=12:00:00", {viewport: {width: 390, height: 844}, hasTouch: true, isMobile: true});
+  const touch = async (x, y, holdMs) => {
+    const [px, py] = await at(page, x, y);
+    await page.evaluate(([px, py, hold]) => new Promise(resolve => {
+      const c = document.getElementById("screen");
+      const fire = type => c.dispatchEvent(new PointerEvent(type, {pointerId: 7, pointerType: "touch", clientX: px,
+                                                                  clientY: py, button: 0, bubbles: true}));
+      fire("pointerdown");
+      setTimeout(() => { fire("pointerup"); setTimeout(resolve, 200); }, hold);
+    }), [px, py, holdMs]);
+  };
+  const box = await page.locator("#screen").boundingBox();
+  expect(box.width <= 390, true, "the whole board fits the phone's width");
+  await touch(...cell(4, 4), 50);
+  await touch(...cell(0, 8), 700);
+  const rows = (await query(page, "board")).trim().split("\n").map(l => l.split(" ").map(p => p[1]).join(""));
+  expect(rows[4][4], "o", "the tapped cell");
+  expect(rows[8][0] === "F" || rows[8][0] === "o", true, "the long-pressed cell");
+  await page.context().close();
+});
+
+await check("leaving the page and coming back keeps a changed level", async () => {
+  const page = await open("/?time=12:00:00");
+  await click(page, 300, 145);
+  await click(page, 270, 229);
+  await page.waitForTimeout(200);
+  await page.keyboard.press("Escape");
+  await page.waitForTimeout(300);
+  expect(await state(page, "level"), "1", "Medio chosen");
+  await page.reload();
+  await page.waitForFunction(() => window.veskaPresents > 0, null, {timeout: 15000});
+  expect(await state(page, "level"), "1", "after coming back");
+  await page.context().close();
+});
+
+await check("TIRMOL runs and a key ends it", async () => {
+  const page = await open("/tirmol.html");
+  await page.waitForTimeout(1000);
+  const presents = await page.evaluate(() => window.veskaPresents);
+  expect(presents > 20, true, `presents in a second (${presents})`);
+  await page.keyboard.press("a");
+  await page.waitForFunction(() => window.veska.ended(), null, {timeout: 5000});
+  await page.context().close();
+});
+
+await browser.close();
+server.close();
+let failed = 0;
+for (const [name, error] of results) {
+  console.log(`${error ? "FAIL" : "ok  "} ${name}${error ? ": " + error : ""}`);
+  if (error) ++failed;
+}
+console.log(`${results.length - failed} passed, ${failed} failed`);
+process.exit(failed ? 1 : 0);
