@@ -66,7 +66,7 @@ monkey: sanitize
 
 check: test sanitize fuzz-brief
 
-bench:
+bench: web
 	@scripts/install-deps libbenchmark-dev python3
 	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release -DVESKA_BENCHMARKS=ON $(WERROR) >/dev/null
 	cmake --build $(BUILD) -j $(JOBS)

@@ -319,6 +319,19 @@ def main():
         rows.append(row("6 TIRMOL frames per second, 5 s", fps, "fps", kernel, "goal ratio >= 0.7"))
         rows.append(row("  limit kernel, the same work, no platform", kernel, "fps"))
         rows.append(row("  TIRMOL presents per second", presents, "/s", None, "goal 60 at 60 Hz"))
+        site = os.path.join(os.path.dirname(BUILD), "build-web", "site")
+        if os.path.exists(os.path.join(site, "index.html")):
+            web = json.loads(subprocess.run(["node", os.path.join(os.path.dirname(__file__), "web_bench.mjs"), site],
+                                            capture_output=True, text=True, check=True).stdout)
+            rows.append(row("7 web: first picture after navigation", web["firstPictureMs"], "ms", None, "goal <= 150"))
+            rows.append(row("  web: VESKA2 .wasm + .js gzipped", [web["veska2GzipKB"]], "KB", None, "goal < 200"))
+            rows.append(row("  web: page CPU, clock running", [web["clockCpu"]], "%core", [web["blankCpu"]],
+                            "goal <= blank + 1"))
+            rows.append(row("  web: page CPU, a dialog open", [web["dialogCpu"]], "%core", [web["blankCpu"]],
+                            "goal <= blank + 1"))
+            rows.append(row("  web: about:blank", [web["blankCpu"]], "%core"))
+            rows.append(row("  web: TIRMOL frames per second", [web["tirmolFps"]], "fps", fps, "goal ratio >= 0.9"))
+            checks["web clock ran, dialog open"] = [web["clockSeconds"] >= 1 and web["dialogOpen"]]
     finally:
         xvfb.terminate()
     print(f"{'figure':<46} {'median':>12} {'min':>10} {'max':>10} {'unit':<6} {'reference':>10} {'ratio':>8}  goal")

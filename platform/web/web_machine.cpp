@@ -39,8 +39,10 @@ EM_ASYNC_JS(void, web_wait, (int ms), {
   });
 });
 
-// Gives the page a turn without waiting for a timer (timers are clamped).
-EM_ASYNC_JS(void, web_yield, (), {
+// Gives the page a turn without waiting for a timer (timers are clamped),
+// telling it how many key polls (TIRMOL's frames) there were so far.
+EM_ASYNC_JS(void, web_yield, (double keyPolls), {
+  Module.veskaKeyPolls = keyPolls;
   await new Promise(resolve => {
     const channel = new MessageChannel();
     channel.port1.onmessage = () => resolve();
@@ -207,10 +209,11 @@ void WebMachine::KeyPolled() {
     startedUp_ = true;
     PresentIfDue(true);
   }
+  ++keyPolls_;
   const double now = web_now_ms();
   if (now - lastYieldMs_ >= kRefreshMs) {
     lastYieldMs_ = now;
-    web_yield();
+    web_yield(static_cast<double>(keyPolls_));
   }
 }
 

@@ -45,6 +45,7 @@ class WebMachine : public Machine {
   VideoMode shownMode_ = VideoMode::Text80x25;
   bool inputSeen_ = false, presentPending_ = false, startedUp_ = false;
   int quietPasses_ = 0;
+  uint64_t keyPolls_ = 0;
 };
 
 }  // namespace platform

@@ -165,6 +165,7 @@ window.VeskaPage = {
         wrapper.style.background = "#" + ((border & 0xFF) << 16 | (border & 0xFF00) | (border >> 16 & 0xFF))
             .toString(16).padStart(6, "0");
         window.veskaPresents = (window.veskaPresents || 0) + 1;
+        if (window.veskaFirstPresentMs === undefined) window.veskaFirstPresentMs = performance.now();
       },
       veskaTone(hz, seconds) {
         if (!audio) return;
