@@ -7,31 +7,17 @@
 import { execFileSync } from "node:child_process";
 import { createRequire } from "node:module";
 import fs from "node:fs";
-import http from "node:http";
 import path from "node:path";
 import zlib from "node:zlib";
+
+import { serve } from "../tests/web/serve.mjs";
 
 // playwright-core as the browser tests have it (tests/web, pinned).
 const { chromium } = createRequire(new URL("../tests/web/package.json", import.meta.url))("playwright-core");
 
 const site = path.resolve(process.argv[2]);
-const server = http.createServer((req, res) => {
-  let name = decodeURIComponent(new URL(req.url, "http://localhost").pathname);
-  if (name.endsWith("/")) name += "index.html";
-  const file = path.join(site, path.normalize(name));
-  fs.readFile(file, (err, data) => {
-    if (err || !file.startsWith(site)) {
-      res.writeHead(404);
-      res.end();
-      return;
-    }
-    const types = {".wasm": "application/wasm", ".js": "text/javascript", ".html": "text/html"};
-    res.writeHead(200, {"Content-Type": types[path.extname(file)] || "application/octet-stream"});
-    res.end(data);
-  });
-}).listen(0, "127.0.0.1");
-await new Promise(resolve => server.on("listening", resolve));
-const base = `http://127.0.0.1:${server.address().port}`;
+const server = await serve(site);
+const base = server.base;
 const browserPath = process.env.VESKA_CHROMIUM ||
     execFileSync("sh", ["-c", "command -v chromium || command -v chromium-browser"]).toString().trim();
 const browser = await chromium.launch({executablePath: browserPath,

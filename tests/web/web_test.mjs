@@ -7,33 +7,17 @@
 import { chromium } from "playwright-core";
 import { execFileSync } from "node:child_process";
 import fs from "node:fs";
-import http from "node:http";
 import os from "node:os";
 import path from "node:path";
+
+import { serve } from "./serve.mjs";
 
 const [site, headless] = process.argv.slice(2);
 const browserPath = process.env.VESKA_CHROMIUM ||
     execFileSync("sh", ["-c", "command -v chromium || command -v chromium-browser"]).toString().trim();
 
-// The site, as any static web server would serve it.
-const server = http.createServer((req, res) => {
-  let name = decodeURIComponent(new URL(req.url, "http://localhost").pathname);
-  if (name.endsWith("/")) name += "index.html";
-  const root = path.resolve(site);
-  const file = path.join(root, path.normalize(name));
-  fs.readFile(file, (err, data) => {
-    if (err || !file.startsWith(root)) {
-      res.writeHead(404);
-      res.end();
-      return;
-    }
-    const types = {".wasm": "application/wasm", ".js": "text/javascript", ".html": "text/html"};
-    res.writeHead(200, {"Content-Type": types[path.extname(file)] || "application/octet-stream"});
-    res.end(data);
-  });
-}).listen(0, "127.0.0.1");
-await new Promise(resolve => server.on("listening", resolve));
-const base = `http://127.0.0.1:${server.address().port}`;
+const server = await serve(site);
+const base = server.base;
 
 // The headless runner's answers for a script, in a fresh folder.
 function runner(script) {

@@ -1,0 +1,27 @@
+// A folder served on localhost as any static web server would serve it.
+import fs from "node:fs";
+import http from "node:http";
+import path from "node:path";
+
+const kTypes = {".wasm": "application/wasm", ".js": "text/javascript", ".html": "text/html"};
+
+// Serves `site`; resolves to the address to use and a function that stops.
+export async function serve(site) {
+  const root = path.resolve(site);
+  const server = http.createServer((req, res) => {
+    let name = decodeURIComponent(new URL(req.url, "http://localhost").pathname);
+    if (name.endsWith("/")) name += "index.html";
+    const file = path.join(root, path.normalize(name));
+    fs.readFile(file, (err, data) => {
+      if (err || !file.startsWith(root)) {
+        res.writeHead(404);
+        res.end();
+        return;
+      }
+      res.writeHead(200, {"Content-Type": kTypes[path.extname(file)] || "application/octet-stream"});
+      res.end(data);
+    });
+  }).listen(0, "127.0.0.1");
+  await new Promise(resolve => server.on("listening", resolve));
+  return {base: `http://127.0.0.1:${server.address().port}`, close: () => server.close()};
+}
