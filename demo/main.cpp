@@ -4,11 +4,10 @@
 #include "program_info.h"
 
 int main(int argc, char** argv) {
-  const platform::ProgramInfo info{
-      "TIRMOL", program_info::kTirmolTitle,
-      "Usage: TIRMOL [--help | --version]\n"
-      "A worm of coloured boxes on a 360x480 256-colour screen, with the frames\n"
-      "per second in the corner. Any key ends it. See TIRMOL(6).\n",
-      program_info::kVersion};
+  const platform::ProgramInfo info{"TIRMOL", program_info::kTirmolTitle,
+                                   "Usage: TIRMOL [--help | --version]\n"
+                                   "A worm of coloured boxes on a 360x480 256-colour screen, with the frames\n"
+                                   "per second in the corner. Any key ends it. See TIRMOL(6).\n",
+                                   program_info::kVersion};
   return platform::RunProgram(argc, argv, info, [](platform::Machine& machine) { tirmol::WormDemo(machine).Run(); });
 }

@@ -4,12 +4,11 @@
 #include "program_info.h"
 
 int main(int argc, char** argv) {
-  const platform::ProgramInfo info{
-      "VESKA2", program_info::kVeska2Title,
-      "Usage: VESKA2 [--help | --version]\n"
-      "A mine-clearing game with Portuguese texts, played with the mouse.\n"
-      "The settings and best times are kept in VESKA.CFG in the current folder\n"
-      "(started from the desktop menu: in $XDG_DATA_HOME/veska2). See VESKA2(6).\n",
-      program_info::kVersion};
+  const platform::ProgramInfo info{"VESKA2", program_info::kVeska2Title,
+                                   "Usage: VESKA2 [--help | --version]\n"
+                                   "A mine-clearing game with Portuguese texts, played with the mouse.\n"
+                                   "The settings and best times are kept in VESKA.CFG in the current folder\n"
+                                   "(started from the desktop menu: in $XDG_DATA_HOME/veska2). See VESKA2(6).\n",
+                                   program_info::kVersion};
   return platform::RunProgram(argc, argv, info, [](platform::Machine& machine) { veska::Game(machine).Run(); });
 }

@@ -1,5 +1,6 @@
 #include "platform/machine.h"
 
+#include <algorithm>
 #include <iostream>
 
 namespace platform {
@@ -71,6 +72,17 @@ void Machine::PeriodicOn() {
 void Machine::PeriodicOff() { event_.Off(); }
 
 void Machine::PeriodicHold() { event_.Hold(); }
+
+int Machine::IdleWaitMillis(int64_t otherMicros) {
+  int64_t wait = 1'000'000;
+  if (TakeClockWatched()) {
+    wait = clock_.ElapsedAtTick(clock_.MonotonicTicks() + 1) - clock_.Elapsed();
+  } else if (event_.State() == EventState::On) {
+    wait = clock_.ElapsedAtTick(event_.NextDue()) - clock_.Elapsed();
+  }
+  wait = std::min(wait, otherMicros);
+  return static_cast<int>(std::clamp<int64_t>((wait + 999) / 1000, 1, 1000));
+}
 
 void Machine::Tone(int frequencyHz, double ticks) { PlayTone(frequencyHz, ticks); }
 

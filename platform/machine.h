@@ -133,6 +133,12 @@ class Machine {
     abruptEnd_ = nullptr;
     if (save) save();
   }
+  // How long a backend may sleep once the program has caught up, in whole
+  // milliseconds (1 to 1000): until the clock's next tick when the program
+  // read the clock since the last call (it waits for the time of day to
+  // change), else until the periodic event is due, capped by
+  // `otherMicros` (a changed picture waiting for the display's refresh).
+  int IdleWaitMillis(int64_t otherMicros = INT64_MAX);
   // Whether the program read the clock since the last call: a program that
   // waits for the time of day to change needs to run at the next tick.
   bool TakeClockWatched() {

@@ -39,7 +39,8 @@ uint32_t ComposePicture(const Machine& machine, MouseStatus pointer, int visibil
     const Vga256& s = machine.Screen256();
     std::array<uint32_t, 256> lut{};
     for (int i = 0; i < 256; ++i) lut[static_cast<size_t>(i)] = Word(s.Palette(i), order);
-    const auto from = static_cast<size_t>(rowFrom * Vga256::kWidth), to = static_cast<size_t>((rowTo + 1) * Vga256::kWidth);
+    const auto from = static_cast<size_t>(rowFrom * Vga256::kWidth),
+               to = static_cast<size_t>((rowTo + 1) * Vga256::kWidth);
     for (size_t i = from; i < to; ++i) out[i] = lut[s.Pixels()[i]];
     return lut[s.Border()];
   }

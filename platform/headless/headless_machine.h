@@ -45,6 +45,7 @@ class HeadlessMachine : public Machine {
   // clock and requests to end go in here.
   using Machine::Event;
   using Machine::GetClock;
+  using Machine::IdleWaitMillis;
   using Machine::Keyboard;
   using Machine::Mouse;
   using Machine::RequestQuit;

@@ -25,14 +25,6 @@ std::optional<long long> ParseInt(const std::string& s) {
   return v;
 }
 
-std::vector<std::string> Words(const std::string& s) {
-  std::istringstream in(s);
-  std::vector<std::string> words;
-  std::string w;
-  while (in >> w) words.push_back(w);
-  return words;
-}
-
 std::string Trim(const std::string& s) {
   const auto a = s.find_first_not_of(" \t\r");
   if (a == std::string::npos) return {};
@@ -59,6 +51,14 @@ std::optional<int> ButtonByName(const std::string& name) {
 }
 
 }  // namespace
+
+std::vector<std::string> Words(const std::string& line) {
+  std::istringstream in(line);
+  std::vector<std::string> words;
+  std::string w;
+  while (in >> w) words.push_back(w);
+  return words;
+}
 
 std::optional<std::string> KeyByName(const std::string& name) {
   static const std::map<std::string, std::string> kNames = {

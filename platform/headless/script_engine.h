@@ -16,6 +16,9 @@ namespace platform {
 // the name is unknown.
 std::optional<std::string> KeyByName(const std::string& name);
 
+// The blank-separated words of a line.
+std::vector<std::string> Words(const std::string& line);
+
 // "HH:MM:SS" or "HH:MM:SS.ss" to microseconds since midnight.
 std::optional<int64_t> ParseTimeOfDay(const std::string& text);
 

@@ -9,9 +9,9 @@
 namespace platform {
 
 struct ProgramInfo {
-  std::string name;     // for messages and --version
-  std::string title;    // of the window
-  std::string usage;    // what --help prints
+  std::string name;   // for messages and --version
+  std::string title;  // of the window
+  std::string usage;  // what --help prints
   std::string version;
 };
 

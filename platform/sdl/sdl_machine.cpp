@@ -405,7 +405,7 @@ void SdlMachine::PresentIfDue(SteadyClock::time_point now, bool atOnce) {
   // When only the pointer moved, only the rows under its old and new places
   // are composed and compared again.
   int rowFrom = 0, rowTo = d.textureH - 1;
-  if (!pictureChanged && !d.renderer && !wide && oldX >= 0 && Mode() == VideoMode::Graphics640x480x16) {
+  if (!pictureChanged && !d.renderer && oldX >= 0 && Mode() == VideoMode::Graphics640x480x16) {
     rowFrom = std::max(0, std::min<int>(oldY, pointer.y));
     rowTo = std::min(d.textureH - 1, std::max<int>(oldY, pointer.y) + PointerHeight() - 1);
   }
@@ -528,20 +528,12 @@ void SdlMachine::IdleWait(bool inputWaiting) {
   // moment a changed picture (the clock's) may be shown.
   if (++d.quietPasses < 2) return;
   if (d.inputUnshown && d.presentPending) PresentIfDue(SteadyClock::now(), true);
-  const Clock& clock = GetClock();
-  int64_t wait = 1'000'000;
-  if (TakeClockWatched()) {
-    wait = clock.ElapsedAtTick(clock.MonotonicTicks() + 1) - clock.Elapsed();
-  } else if (Event().State() == EventState::On) {
-    wait = clock.ElapsedAtTick(Event().NextDue()) - clock.Elapsed();
-  }
+  int64_t untilRefresh = INT64_MAX;
   if (d.presentPending) {
-    const auto sincePresent = SteadyClock::now() - d.lastPresent;
-    wait = std::min<int64_t>(wait,
-                             std::chrono::duration_cast<std::chrono::microseconds>(d.refresh - sincePresent).count());
+    untilRefresh =
+        std::chrono::duration_cast<std::chrono::microseconds>(d.refresh - (SteadyClock::now() - d.lastPresent)).count();
   }
-  const int ms = static_cast<int>(std::clamp<int64_t>((wait + 999) / 1000, 1, 1000));
-  if (SDL_WaitEventTimeout(nullptr, ms)) d.quietPasses = 0;
+  if (SDL_WaitEventTimeout(nullptr, IdleWaitMillis(untilRefresh))) d.quietPasses = 0;
   d.lastPoll = {};
   Pump();
 }

@@ -28,8 +28,8 @@ EM_JS(int, web_take_event, (int* numbers, char* text, int textSize), {
 // Sleeps until input arrives or `ms` milliseconds have passed.
 EM_ASYNC_JS(void, web_wait, (int ms), {
   if (Module.veskaEvents && Module.veskaEvents.length > 0) return;
-  await new Promise(resolve => {
-    const done = () => {
+  await new Promise(resolve = > {
+    const done = () = > {
       clearTimeout(timer);
       Module.veskaWake = null;
       resolve();
@@ -43,9 +43,9 @@ EM_ASYNC_JS(void, web_wait, (int ms), {
 // telling it how many key polls (TIRMOL's frames) there were so far.
 EM_ASYNC_JS(void, web_yield, (double keyPolls), {
   Module.veskaKeyPolls = keyPolls;
-  await new Promise(resolve => {
+  await new Promise(resolve = > {
     const channel = new MessageChannel();
-    channel.port1.onmessage = () => resolve();
+    channel.port1.onmessage = () = > resolve();
     channel.port2.postMessage(0);
   });
 });
@@ -54,14 +54,13 @@ EM_JS(double, web_now_ms, (), { return performance.now(); });
 
 // The time of day the page asks for (its ?time=HH:MM:SS), or now.
 EM_JS(double, web_local_micros, (), {
-  if (Module.veskaStartMicros !== undefined) return Module.veskaStartMicros;
+  if (Module.veskaStartMicros != = undefined) return Module.veskaStartMicros;
   const d = new Date();
   return ((d.getHours() * 60 + d.getMinutes()) * 60 + d.getSeconds()) * 1e6 + d.getMilliseconds() * 1e3;
 });
 
-EM_JS(void, web_present, (const uint32_t* pixels, int width, int height, uint32_t border), {
-  Module.veskaPresent(HEAPU8.subarray(pixels, pixels + width * height * 4), width, height, border);
-});
+EM_JS(void, web_present, (const uint32_t* pixels, int width, int height, uint32_t border),
+      { Module.veskaPresent(HEAPU8.subarray(pixels, pixels + width * height * 4), width, height, border); });
 
 EM_JS(void, web_mode, (int width, int height), { Module.veskaMode(width, height); });
 
@@ -92,10 +91,9 @@ std::string PcKey(const std::string& name, bool shift, bool ctrl) {
   const struct {
     const char* name;
     uint8_t scan;
-  } extended[] = {{"ArrowUp", kScanUp},     {"ArrowDown", kScanDown}, {"ArrowLeft", kScanLeft},
-                  {"ArrowRight", kScanRight}, {"Home", kScanHome},      {"End", kScanEnd},
-                  {"PageUp", kScanPgUp},    {"PageDown", kScanPgDn},  {"Insert", kScanIns},
-                  {"Delete", kScanDel},     {"F11", kScanF11},        {"F12", kScanF12}};
+  } extended[] = {{"ArrowUp", kScanUp}, {"ArrowDown", kScanDown}, {"ArrowLeft", kScanLeft}, {"ArrowRight", kScanRight},
+                  {"Home", kScanHome},  {"End", kScanEnd},        {"PageUp", kScanPgUp},    {"PageDown", kScanPgDn},
+                  {"Insert", kScanIns}, {"Delete", kScanDel},     {"F11", kScanF11},        {"F12", kScanF12}};
   for (const auto& e : extended) {
     if (name == e.name) return ExtendedKey(e.scan);
   }
@@ -234,15 +232,7 @@ void WebMachine::IdleWait(bool inputWaiting) {
   // or the moment a changed picture may be shown.
   PresentIfDue(true);
   Persist();
-  const Clock& clock = GetClock();
-  int64_t wait = 1'000'000;
-  if (TakeClockWatched()) {
-    wait = clock.ElapsedAtTick(clock.MonotonicTicks() + 1) - clock.Elapsed();
-  } else if (Event().State() == EventState::On) {
-    wait = clock.ElapsedAtTick(Event().NextDue()) - clock.Elapsed();
-  }
-  const int ms = static_cast<int>(std::clamp<int64_t>((wait + 999) / 1000, 1, 1000));
-  web_wait(ms);
+  web_wait(IdleWaitMillis());
   quietPasses_ = 0;
   lastYieldMs_ = web_now_ms();
   Pump();

@@ -8,23 +8,11 @@
 
 #include "platform/headless/script_engine.h"
 
-namespace {
-
-std::vector<std::string> Words(const std::string& line) {
-  std::istringstream in(line);
-  std::vector<std::string> words;
-  std::string w;
-  while (in >> w) words.push_back(w);
-  return words;
-}
-
-}  // namespace
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string input(reinterpret_cast<const char*>(data), size);
   const size_t newline = input.find('\n');
   std::string error;
-  auto cl = platform::ParseHeadlessCommandLine(Words(input.substr(0, newline)), true, error);
+  auto cl = platform::ParseHeadlessCommandLine(platform::Words(input.substr(0, newline)), true, error);
   if (!cl) return 0;
   // A program that polls like the game; each pass takes a virtual minute,
   // so that even the longest waits end quickly.

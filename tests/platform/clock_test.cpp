@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "platform/headless/headless_machine.h"
 #include "platform/periodic_event.h"
 
@@ -121,4 +123,22 @@ TEST(Machine, EventRunsOnlyAtSafePoints) {
   m.AdvanceMicros(1'000'000);
   m.TimeOfDay();
   EXPECT_EQ(runs, 4);
+}
+
+TEST(Machine, HowLongABackendMaySleepOnceTheProgramHasCaughtUp) {
+  // The machine starts at 12:00:00, part of the way into a tick.
+  platform::HeadlessMachine machine;
+  const auto& clock = machine.GetClock();
+  const int toNextTick = static_cast<int>((clock.ElapsedAtTick(clock.MonotonicTicks() + 1) + 999) / 1000);
+  EXPECT_EQ(machine.IdleWaitMillis(), 1000) << "nothing watched, no event: the longest sleep";
+  machine.TimeOfDay();
+  EXPECT_EQ(machine.IdleWaitMillis(), std::max(toNextTick, 1)) << "the clock was read: until its next tick";
+  EXPECT_EQ(machine.IdleWaitMillis(), 1000) << "asked once per reading";
+  machine.RegisterPeriodic([] {}, 18);
+  machine.PeriodicOn();
+  const int toEvent = static_cast<int>((clock.ElapsedAtTick(machine.Event().NextDue()) - clock.Elapsed() + 999) / 1000);
+  EXPECT_GT(toEvent, 900) << "18 ticks away";
+  EXPECT_EQ(machine.IdleWaitMillis(), toEvent) << "until the event is due";
+  EXPECT_EQ(machine.IdleWaitMillis(5'500), 6) << "capped by the caller, rounded up";
+  EXPECT_EQ(machine.IdleWaitMillis(-20), 1) << "never less than a millisecond";
 }
