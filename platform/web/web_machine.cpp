@@ -13,6 +13,8 @@
 // events in Module.veskaEvents, draws what web_present hands it, plays the
 // tones and wakes a waiting program when input arrives.
 
+// The JavaScript below is not C++: the formatter leaves it alone.
+// clang-format off
 // One event: its type (0 when there is none), three numbers and a text.
 EM_JS(int, web_take_event, (int* numbers, char* text, int textSize), {
   const q = Module.veskaEvents;
@@ -28,8 +30,8 @@ EM_JS(int, web_take_event, (int* numbers, char* text, int textSize), {
 // Sleeps until input arrives or `ms` milliseconds have passed.
 EM_ASYNC_JS(void, web_wait, (int ms), {
   if (Module.veskaEvents && Module.veskaEvents.length > 0) return;
-  await new Promise(resolve = > {
-    const done = () = > {
+  await new Promise(resolve => {
+    const done = () => {
       clearTimeout(timer);
       Module.veskaWake = null;
       resolve();
@@ -43,9 +45,9 @@ EM_ASYNC_JS(void, web_wait, (int ms), {
 // telling it how many key polls (TIRMOL's frames) there were so far.
 EM_ASYNC_JS(void, web_yield, (double keyPolls), {
   Module.veskaKeyPolls = keyPolls;
-  await new Promise(resolve = > {
+  await new Promise(resolve => {
     const channel = new MessageChannel();
-    channel.port1.onmessage = () = > resolve();
+    channel.port1.onmessage = () => resolve();
     channel.port2.postMessage(0);
   });
 });
@@ -54,13 +56,14 @@ EM_JS(double, web_now_ms, (), { return performance.now(); });
 
 // The time of day the page asks for (its ?time=HH:MM:SS), or now.
 EM_JS(double, web_local_micros, (), {
-  if (Module.veskaStartMicros != = undefined) return Module.veskaStartMicros;
+  if (Module.veskaStartMicros !== undefined) return Module.veskaStartMicros;
   const d = new Date();
   return ((d.getHours() * 60 + d.getMinutes()) * 60 + d.getSeconds()) * 1e6 + d.getMilliseconds() * 1e3;
 });
 
-EM_JS(void, web_present, (const uint32_t* pixels, int width, int height, uint32_t border),
-      { Module.veskaPresent(HEAPU8.subarray(pixels, pixels + width * height * 4), width, height, border); });
+EM_JS(void, web_present, (const uint32_t* pixels, int width, int height, uint32_t border), {
+  Module.veskaPresent(HEAPU8.subarray(pixels, pixels + width * height * 4), width, height, border);
+});
 
 EM_JS(void, web_mode, (int width, int height), { Module.veskaMode(width, height); });
 
@@ -74,6 +77,7 @@ EM_JS(void, web_store, (const char* name, const char* hex), {
   } catch (e) {
   }
 });
+// clang-format on
 
 namespace platform {
 
