@@ -84,6 +84,14 @@ int Machine::IdleWaitMillis(int64_t otherMicros) {
   return static_cast<int>(std::clamp<int64_t>((wait + 999) / 1000, 1, 1000));
 }
 
+void Machine::FeedMove(int x, int y) { mouse_.MoveTo(x, y); }
+
+void Machine::FeedButton(int button, bool down) { mouse_.SetButton(button, down); }
+
+void Machine::FeedKey(const std::string& key) {
+  if (!key.empty()) keyboard_.Push(key);
+}
+
 void Machine::Tone(int frequencyHz, double ticks) { PlayTone(frequencyHz, ticks); }
 
 void Machine::Report(const std::string& line) { std::cerr << line << '\n'; }

@@ -115,6 +115,13 @@ class Machine {
   Clock& GetClock() { return clock_; }
   const PeriodicEvent& Event() const { return event_; }
   void RequestQuit() { quitRequested_ = true; }
+  // Input from the user, in the order it happened: every backend hands
+  // the pointer's moves, the button changes and the keys to the machine
+  // here and nowhere else.
+  void FeedMove(int x, int y);
+  void FeedButton(int button, bool down);
+  // One key as the keyboard buffer holds it (one byte, or 0 and a scan code).
+  void FeedKey(const std::string& key);
 
   // Takes in new input and updates the clock's elapsed time. Called at every
   // safe point.

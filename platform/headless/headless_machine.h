@@ -44,6 +44,9 @@ class HeadlessMachine : public Machine {
   // The backend's side, for the script engine and the tests: input, the
   // clock and requests to end go in here.
   using Machine::Event;
+  using Machine::FeedButton;
+  using Machine::FeedKey;
+  using Machine::FeedMove;
   using Machine::GetClock;
   using Machine::IdleWaitMillis;
   using Machine::Keyboard;

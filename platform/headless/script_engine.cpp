@@ -200,18 +200,18 @@ bool ScriptEngine::Execute(const std::string& raw, std::string& error) {
   std::vector<long long> v;
   if (command == "move") {
     if (!ints(2, v)) return error = "move wants X Y", false;
-    m.Mouse().MoveTo(static_cast<int>(std::clamp<long long>(v[0], -1, 100000)),
+    m.FeedMove(static_cast<int>(std::clamp<long long>(v[0], -1, 100000)),
                      static_cast<int>(std::clamp<long long>(v[1], -1, 100000)));
   } else if (command == "press" || command == "release") {
     auto b = args.size() == 1 ? ButtonByName(args[0]) : std::nullopt;
     if (!b) return error = command + " wants left, right or middle", false;
-    m.Mouse().SetButton(*b, command == "press");
+    m.FeedButton(*b, command == "press");
   } else if (command == "key") {
     auto k = args.size() == 1 ? KeyByName(args[0]) : std::nullopt;
     if (!k) return error = "unknown key", false;
-    if (!k->empty()) m.Keyboard().Push(*k);
+    if (!k->empty()) m.FeedKey(*k);
   } else if (command == "type") {
-    for (char c : Utf8ToCp437(rest)) m.Keyboard().Push(std::string(1, c));
+    for (char c : Utf8ToCp437(rest)) m.FeedKey(std::string(1, c));
   } else if (command == "close") {
     if (!args.empty()) return error = "close takes nothing", false;
     m.RequestQuit();

@@ -232,7 +232,7 @@ std::unique_ptr<SdlMachine> SdlMachine::Create(const std::string& name, const st
   m->ModeChanged();
   // A freshly reset mouse driver has its pointer in the middle of the
   // screen; the system pointer's place takes over when it enters or moves.
-  m->Mouse().MoveTo(320, 240);
+  m->FeedMove(320, 240);
   return m;
 }
 
@@ -303,7 +303,7 @@ void SdlMachine::PollEvents() {
   const int sw = wide ? Vga256::kWidth : Vga16::kWidth;
   const int sh = wide ? Vga256::kHeight : Vga16::kHeight;
   auto pointTo = [&](int wx, int wy) {
-    if (d.dest.w > 0 && d.dest.h > 0) Mouse().MoveTo((wx - d.dest.x) * sw / d.dest.w, (wy - d.dest.y) * sh / d.dest.h);
+    if (d.dest.w > 0 && d.dest.h > 0) FeedMove((wx - d.dest.x) * sw / d.dest.w, (wy - d.dest.y) * sh / d.dest.h);
   };
   SDL_Event e;
   while (SDL_PollEvent(&e)) {
@@ -324,7 +324,7 @@ void SdlMachine::PollEvents() {
                       : e.button.button == SDL_BUTTON_RIGHT  ? kRight
                       : e.button.button == SDL_BUTTON_MIDDLE ? kMiddle
                                                              : -1;
-        Mouse().SetButton(b, e.type == SDL_MOUSEBUTTONDOWN);
+        FeedButton(b, e.type == SDL_MOUSEBUTTONDOWN);
         d.inputSeen = true;
         d.inputUnshown = true;
         d.bench.Input(e.common.timestamp);
@@ -335,12 +335,12 @@ void SdlMachine::PollEvents() {
           const bool full = (SDL_GetWindowFlags(d.window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
           SDL_SetWindowFullscreen(d.window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
         } else if (std::string key = KeyFor(e.key.keysym); !key.empty()) {
-          Keyboard().Push(key);
+          FeedKey(key);
         }
         d.inputSeen = true;
         break;
       case SDL_TEXTINPUT:
-        for (char c : Utf8ToCp437(e.text.text)) Keyboard().Push(std::string(1, c));
+        for (char c : Utf8ToCp437(e.text.text)) FeedKey(std::string(1, c));
         d.inputSeen = true;
         break;
       case SDL_WINDOWEVENT:

@@ -120,7 +120,7 @@ WebMachine::WebMachine(int64_t startMicros, std::string persistName)
     std::ifstream in(persistName_, std::ios::binary);
     persisted_.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
   }
-  Mouse().MoveTo(320, 240);
+  FeedMove(320, 240);
 }
 
 int64_t WebMachine::LocalMicrosSinceMidnight() { return static_cast<int64_t>(web_local_micros()); }
@@ -148,17 +148,17 @@ void WebMachine::TakeEvents() {
   while (const int type = web_take_event(numbers, text, sizeof text)) {
     inputSeen_ = true;
     switch (type) {
-      case 1: Mouse().MoveTo(numbers[0], numbers[1]); break;
+      case 1: FeedMove(numbers[0], numbers[1]); break;
       case 2:
       case 3:
-        Mouse().MoveTo(numbers[1], numbers[2]);
-        Mouse().SetButton(numbers[0], type == 2);
+        FeedMove(numbers[1], numbers[2]);
+        FeedButton(numbers[0], type == 2);
         break;
       case 4:
-        if (std::string key = PcKey(text, numbers[0] != 0, numbers[1] != 0); !key.empty()) Keyboard().Push(key);
+        if (std::string key = PcKey(text, numbers[0] != 0, numbers[1] != 0); !key.empty()) FeedKey(key);
         break;
       case 5:
-        for (char c : Utf8ToCp437(text)) Keyboard().Push(std::string(1, c));
+        for (char c : Utf8ToCp437(text)) FeedKey(std::string(1, c));
         break;
       case 6: RequestQuit(); break;
       default: break;
