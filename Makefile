@@ -14,7 +14,7 @@ build: configure
 	cmake --build $(BUILD) -j $(JOBS)
 
 configure: deps
-	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release $(WERROR) >/dev/null
+	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release -DVESKA_BENCH_LOG=OFF $(WERROR) >/dev/null
 
 # play and demo build only the program they start.
 play: configure
@@ -68,7 +68,7 @@ check: test sanitize fuzz-brief
 
 bench: web
 	@scripts/install-deps libbenchmark-dev python3
-	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release -DVESKA_BENCHMARKS=ON $(WERROR) >/dev/null
+	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release -DVESKA_BENCHMARKS=ON -DVESKA_BENCH_LOG=ON $(WERROR) >/dev/null
 	cmake --build $(BUILD) -j $(JOBS)
 	python3 bench/run.py $(BUILD)
 

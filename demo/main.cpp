@@ -1,9 +1,11 @@
 // TIRMOL in a real window.
 #include "demo/worm.h"
 #include "platform/sdl/run_program.h"
+#include "platform/standard_streams.h"
 #include "program_info.h"
 
 int main(int argc, char** argv) {
+  platform::GuardStandardStreams();
   const platform::ProgramInfo info{"TIRMOL", program_info::kTirmolTitle,
                                    "Usage: TIRMOL [--help | --version]\n"
                                    "A worm of coloured boxes on a 360x480 256-colour screen, with the frames\n"

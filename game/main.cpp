@@ -1,9 +1,11 @@
 // VESKA2 in a real window.
 #include "game/play/game.h"
 #include "platform/sdl/run_program.h"
+#include "platform/standard_streams.h"
 #include "program_info.h"
 
 int main(int argc, char** argv) {
+  platform::GuardStandardStreams();
   const platform::ProgramInfo info{"VESKA2", program_info::kVeska2Title,
                                    "Usage: VESKA2 [--help | --version]\n"
                                    "A mine-clearing game with Portuguese texts, played with the mouse.\n"

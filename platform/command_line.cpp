@@ -2,6 +2,8 @@
 
 #include <iostream>
 
+#include "platform/standard_streams.h"
+
 namespace platform {
 
 std::optional<int> HandleCommandLine(const std::vector<std::string>& args, const std::string& name,
@@ -17,7 +19,7 @@ std::optional<int> HandleCommandLine(const std::vector<std::string>& args, const
     return 0;
   }
   const std::string& bad = a == "--help" || a == "-h" || a == "--version" ? args[1] : a;
-  std::cerr << name << ": unknown argument '" << bad << "' (try " << name << " --help)\n";
+  WriteMessage(name + ": unknown argument '" + bad + "' (try " + name + " --help)");
   return 2;
 }
 

@@ -5,6 +5,7 @@
 #include <unistd.h>
 #include <cerrno>
 #include <cstring>
+#include <ctime>
 
 namespace platform {
 
@@ -17,14 +18,56 @@ bool File::Fail() {
   return false;
 }
 
+namespace {
+
+// Why `mode` is not a file the program keeps its data in, or "".
+std::string NotARegularFile(mode_t mode) {
+  if (S_ISREG(mode)) return "";
+  if (S_ISDIR(mode)) return std::strerror(EISDIR);
+  if (S_ISFIFO(mode)) return "not a regular file (a named pipe)";
+  if (S_ISSOCK(mode)) return "not a regular file (a socket)";
+  if (S_ISCHR(mode) || S_ISBLK(mode)) return "not a regular file (a device)";
+  return "not a regular file";
+}
+
+// Opens an existing `path` (following links) with `flags`, or creates it
+// when missing, never through a symbolic link. -1 with errno set on
+// failure, and `dangling` set when `path` is a link to a missing file.
+int OpenNoDanglingLink(const std::string& path, int flags, bool create, bool& dangling) {
+  dangling = false;
+  // O_NONBLOCK: opening a named pipe does not wait for its other end.
+  flags |= O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
+  // Another program may create the file between the two opens: then the
+  // first one is tried again.
+  for (int attempt = 0; attempt < 3; ++attempt) {
+    const int fd = ::open(path.c_str(), flags);
+    if (fd >= 0 || errno != ENOENT || !create) return fd;
+    // O_EXCL never follows a link: a dangling one fails with EEXIST.
+    const int made = ::open(path.c_str(), flags | O_CREAT | O_EXCL, 0666);
+    if (made >= 0 || errno != EEXIST) return made;
+  }
+  struct stat st {};
+  dangling = ::lstat(path.c_str(), &st) == 0 && S_ISLNK(st.st_mode);
+  errno = EEXIST;
+  return -1;
+}
+
+}  // namespace
+
 bool File::OpenOrCreate(const std::string& path) {
   Close();
-  fd_ = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+  bool dangling = false;
+  fd_ = OpenNoDanglingLink(path, O_RDWR, true, dangling);
   if (fd_ >= 0) {
     writable_ = true;
+    error_.clear();
   } else {
     const int first = errno;
-    fd_ = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (dangling) {
+      error_ = "a symbolic link to a missing file (not followed)";
+      return false;
+    }
+    fd_ = OpenNoDanglingLink(path, O_RDONLY, false, dangling);
     if (fd_ < 0) {
       errno = first;
       return Fail();
@@ -33,13 +76,51 @@ bool File::OpenOrCreate(const std::string& path) {
     error_ = std::strerror(first);
   }
   struct stat st {};
-  if (::fstat(fd_, &st) == 0 && S_ISDIR(st.st_mode)) {
+  if (::fstat(fd_, &st) != 0) return Fail();
+  if (const std::string why = NotARegularFile(st.st_mode); !why.empty()) {
     ::close(fd_);
     fd_ = -1;
-    errno = EISDIR;
-    return Fail();
+    writable_ = false;
+    error_ = why;
+    return false;
   }
   return true;
+}
+
+bool File::Lock(bool exclusive, int waitMillis) {
+  struct flock lock {};
+  lock.l_type = static_cast<short>(exclusive ? F_WRLCK : F_RDLCK);
+  lock.l_whence = SEEK_SET;  // from 0 to the end, however long
+#ifdef F_OFD_SETLK
+  // A lock of this open file, not of the process: two opens in one
+  // process exclude each other too.
+  const int command = F_OFD_SETLK;
+#else
+  const int command = F_SETLK;
+#endif
+  constexpr int kStepMillis = 5;
+  for (int waited = 0;; waited += kStepMillis) {
+    if (::fcntl(fd_, command, &lock) == 0) return true;
+    if (errno == EINTR) continue;
+    if (errno != EAGAIN && errno != EACCES) return Fail();
+    if (waited >= waitMillis) {
+      error_ = "another program keeps it locked";
+      return false;
+    }
+    const timespec step{0, kStepMillis * 1'000'000L};
+    ::nanosleep(&step, nullptr);
+  }
+}
+
+void File::Unlock() {
+  struct flock lock {};
+  lock.l_type = F_UNLCK;
+  lock.l_whence = SEEK_SET;
+#ifdef F_OFD_SETLK
+  ::fcntl(fd_, F_OFD_SETLK, &lock);
+#else
+  ::fcntl(fd_, F_SETLK, &lock);
+#endif
 }
 
 bool File::ReadAt(int64_t offset, std::vector<uint8_t>& out, size_t size) {

@@ -16,6 +16,10 @@ class File {
   // Opens `path` for reading and writing, creating it empty when missing.
   // When it cannot be written, tries to open it for reading only (Writable()
   // then says false). Returns false with Error() set when neither works.
+  // Never waits (a named pipe with no writer), and refuses anything but a
+  // regular file: a folder, a named pipe, a socket, a device. A symbolic
+  // link to an existing file is followed; one whose target is missing is
+  // not, so that no file is created where it points.
   bool OpenOrCreate(const std::string& path);
   bool IsOpen() const { return fd_ >= 0; }
   bool Writable() const { return writable_; }
@@ -31,6 +35,12 @@ class File {
   bool ReadAt(int64_t offset, std::vector<uint8_t>& out, size_t size);
   // Writes all bytes at `offset`; false with Error() set otherwise.
   bool WriteAt(int64_t offset, const std::vector<uint8_t>& bytes);
+  // Takes an advisory lock of the whole file, shared (for reading) or
+  // exclusive (for writing), waiting at most `waitMillis` for another
+  // program that holds one. False with Error() set when it was not taken.
+  // Unlock() gives it back; closing the file does too.
+  bool Lock(bool exclusive, int waitMillis);
+  void Unlock();
   // Makes the written bytes reach the disk.
   bool Sync();
   // Closes; false with Error() set when the system reports a failure.

@@ -1,7 +1,8 @@
 #include "platform/machine.h"
 
 #include <algorithm>
-#include <iostream>
+
+#include "platform/standard_streams.h"
 
 namespace platform {
 
@@ -94,7 +95,7 @@ void Machine::FeedKey(const std::string& key) {
 
 void Machine::Tone(int frequencyHz, double ticks) { PlayTone(frequencyHz, ticks); }
 
-void Machine::Report(const std::string& line) { std::cerr << line << '\n'; }
+void Machine::Report(const std::string& line) { WriteMessage(line); }
 
 void Machine::Exit(int status) { throw ProgramExit{status}; }
 

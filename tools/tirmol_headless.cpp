@@ -2,9 +2,11 @@
 #include <memory>
 
 #include "platform/headless/script_engine.h"
+#include "platform/standard_streams.h"
 #include "tools/queries.h"
 
 int main(int argc, char** argv) {
+  platform::GuardStandardStreams();
   std::vector<std::string> args(argv + 1, argv + argc);
   std::unique_ptr<tirmol::WormDemo> demo;
   return platform::RunHeadlessTool(args, true, "tirmol-headless",

@@ -84,15 +84,17 @@ void Game::WaitNextTick() {
       return;
     }
     if (machine.QuitRequested()) {
-      // The program is asked to end while a dialog is open: keep what the
-      // player has typed for a new record or chosen in the settings, as
-      // closing the dialog would, then end as the close button does.
-      if (dialog == OpenDialog::NewRecord) AcceptName();
-      if (dialog == OpenDialog::Settings && settingsChanged == 1) ApplySettings();
+      KeepWhatTheDialogHolds();
       SaveSettingsAndExit();
     }
     machine.Idle();
   }
+}
+
+void Game::KeepWhatTheDialogHolds() {
+  if (dialog == OpenDialog::NewRecord) AcceptName();
+  if (dialog == OpenDialog::Settings && settingsChanged == 1) ApplySettings();
+  dialog = OpenDialog::None;
 }
 
 void Game::Beep(double ticks) { machine.Tone(1000, ticks); }

@@ -174,6 +174,10 @@ class Game : public BoardState, public WindowGeometry, public MainLoopState, pub
   void DrawSettingsField(int field, bool focused);
   void ApplySettings();
   void AcceptName();
+  // The program is asked to end, or has to, while a dialog is open: what
+  // closing the dialog would keep (the name typed for a new record, the
+  // settings chosen) is kept, so that the end saves it.
+  void KeepWhatTheDialogHolds();
 
   // Text drawing with the game's font.
   void Text(std::string_view text, int colour, int x, int y) { DrawText(screen, font, text, colour, x, y); }

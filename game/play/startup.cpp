@@ -19,7 +19,7 @@ void Game::StartUp() {
   // Should the process have to end without coming back here (the display
   // connection lost), the settings and records are written all the same.
   machine.OnAbruptEnd([this] {
-    if (dialog == OpenDialog::NewRecord) AcceptName();
+    KeepWhatTheDialogHolds();
     WriteSettingsFile();
   });
   PlaceWindow();

@@ -120,6 +120,12 @@ SavedState Decode(const std::vector<uint8_t>& bytes) {
   return st;
 }
 
+namespace {
+// How long a save or a load waits for another copy of the game that holds
+// the file: a save takes well under a millisecond.
+constexpr int kLockWaitMillis = 2000;
+}  // namespace
+
 bool OpenDirectly(platform::File& file, const std::string& path) { return file.OpenOrCreate(path); }
 
 SavedState LoadSettings(const std::string& path, std::string& error, const FileOpener& open) {
@@ -128,7 +134,12 @@ SavedState LoadSettings(const std::string& path, std::string& error, const FileO
   std::vector<uint8_t> bytes;
   if (!open(file, path)) {
     error = path + ": cannot open the settings file: " + file.Error() + " (using the defaults)";
-  } else if (!file.ReadAt(0, bytes, kFileSize)) {
+    return Decode(bytes);
+  }
+  // Not half of another copy's save; should the lock not come, the file is
+  // read all the same.
+  file.Lock(false, kLockWaitMillis);
+  if (!file.ReadAt(0, bytes, kFileSize)) {
     error = path + ": cannot read the settings file: " + file.Error() + " (using the defaults)";
     bytes.clear();
   }
@@ -143,11 +154,18 @@ bool SaveSettings(const std::string& path, SavedState& state, std::string& error
     error = path + ": cannot write the settings file: " + file.Error() + "; the settings and best times were not saved";
     return false;
   }
+  // Another copy of the game saving at the same moment waits for this one
+  // to be written, and then reads it: neither loses the other's records.
   // An empty file holds no records; a file that cannot be read now keeps
   // the program's own.
   std::vector<uint8_t> now;
-  if (file.ReadAt(0, now, kFileSize) && !now.empty()) KeepBetterRecords(state.records, Decode(now).records);
-  if (!file.WriteAt(0, Encode(state)) || !file.Sync() || !file.Close()) {
+  bool written = file.Lock(true, kLockWaitMillis);
+  if (written) {
+    if (file.ReadAt(0, now, kFileSize) && !now.empty()) KeepBetterRecords(state.records, Decode(now).records);
+    written = file.WriteAt(0, Encode(state));
+    file.Unlock();
+  }
+  if (!written || !file.Sync() || !file.Close()) {
     error = path + ": cannot write the settings file: " + file.Error() + "; the settings and best times were not saved";
     return false;
   }

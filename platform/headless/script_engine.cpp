@@ -201,7 +201,7 @@ bool ScriptEngine::Execute(const std::string& raw, std::string& error) {
   if (command == "move") {
     if (!ints(2, v)) return error = "move wants X Y", false;
     m.FeedMove(static_cast<int>(std::clamp<long long>(v[0], -1, 100000)),
-                     static_cast<int>(std::clamp<long long>(v[1], -1, 100000)));
+               static_cast<int>(std::clamp<long long>(v[1], -1, 100000)));
   } else if (command == "press" || command == "release") {
     auto b = args.size() == 1 ? ButtonByName(args[0]) : std::nullopt;
     if (!b) return error = command + " wants left, right or middle", false;

@@ -1,16 +1,34 @@
 #include "platform/sdl/bench_log.h"
 
 #include <SDL.h>
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <cstdlib>
 
 namespace platform {
 
+namespace {
+
+// A new file for writing; an existing one is emptied, but never through a
+// symbolic link.
+FILE* Create(const std::string& path, const char* mode) {
+  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0644);
+  if (fd < 0) return nullptr;
+  FILE* f = ::fdopen(fd, mode);
+  if (!f) ::close(fd);
+  return f;
+}
+
+}  // namespace
+
 void BenchLog::Open() {
+#if VESKA_BENCH_LOG
   if (const char* log = std::getenv("VESKA_BENCH_LOG"); log && *log) {
-    file_ = std::fopen(log, "w");
+    file_ = Create(log, "w");
     path_ = log;
   }
+#endif
 }
 
 void BenchLog::Close(std::chrono::steady_clock::duration running) {
@@ -26,7 +44,7 @@ void BenchLog::Presented(const std::vector<uint32_t>& picture, int width, int he
   if (!file_) return;
   ++presents_;
   if (!presentedOnce_) {
-    if (FILE* f = std::fopen((path_ + ".first").c_str(), "wb")) {
+    if (FILE* f = Create(path_ + ".first", "wb")) {
       std::fprintf(f, "%d %d\n", width, height);
       std::fwrite(picture.data(), sizeof(uint32_t), picture.size(), f);
       std::fclose(f);

@@ -2,7 +2,8 @@
 // Measurements for the benchmarks, written when VESKA_BENCH_LOG names a
 // file: the moment of the first present, the latency of every input from
 // its arrival to the present that shows it, and at the end the number of
-// key polls and of presents.
+// key polls and of presents. Only in a build for the benchmarks (the CMake
+// option VESKA_BENCH_LOG): the programs as installed read no variable.
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
@@ -18,7 +19,7 @@ class BenchLog {
   BenchLog& operator=(const BenchLog&) = delete;
   ~BenchLog() { Close({}); }
 
-  void Open();  // does nothing unless VESKA_BENCH_LOG is set
+  void Open();  // does nothing unless VESKA_BENCH_LOG is set (and built in)
   void Close(std::chrono::steady_clock::duration running);
 
   // An input event with its SDL timestamp, not shown yet.

@@ -1,10 +1,10 @@
 #include "platform/sdl/run_program.h"
 
-#include <iostream>
 #include <vector>
 
 #include "platform/command_line.h"
 #include "platform/sdl/sdl_machine.h"
+#include "platform/standard_streams.h"
 
 namespace platform {
 
@@ -13,7 +13,7 @@ int RunProgram(int argc, char** argv, const ProgramInfo& info, const std::functi
   std::string error;
   auto machine = SdlMachine::Create(info.name, info.title, error);
   if (!machine) {
-    std::cerr << info.name << ": " << error << '\n';
+    WriteMessage(info.name + ": " + error);
     return 1;
   }
   try {

@@ -164,11 +164,9 @@ std::unique_ptr<SdlMachine> SdlMachine::Create(const std::string& name, const st
     error = "no display: DISPLAY is not set (start the program inside a graphical session)";
     return nullptr;
   }
-  // A message to a closed pipe fails instead of ending the program, and a
-  // hang-up (the terminal closed) is taken as a request to end, as SIGINT
+  // A hang-up (the terminal closed) is taken as a request to end, as SIGINT
   // and SIGTERM are; it is blocked before SDL starts any thread, so that
   // none of them receives it.
-  std::signal(SIGPIPE, SIG_IGN);
   sigset_t hangUp;
   sigemptyset(&hangUp);
   sigaddset(&hangUp, SIGHUP);
