@@ -69,6 +69,12 @@ bool File::OpenOrCreate(const std::string& path) {
     }
     fd_ = OpenNoDanglingLink(path, O_RDONLY, false, dangling);
     if (fd_ < 0) {
+      // A socket cannot be opened at all: say what it is.
+      struct stat st {};
+      if (::stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
+        error_ = NotARegularFile(st.st_mode);
+        return false;
+      }
       errno = first;
       return Fail();
     }

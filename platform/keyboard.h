@@ -40,6 +40,7 @@ class KeyboardBuffer {
   bool Push(std::string key);
   // The next key, or the empty string when none is waiting. Never waits.
   std::string Read();
+  bool Waiting() const { return !keys_.empty(); }
 
  private:
   std::deque<std::string> keys_;

@@ -74,13 +74,15 @@ void Machine::PeriodicOff() { event_.Off(); }
 
 void Machine::PeriodicHold() { event_.Hold(); }
 
+int64_t Machine::NextDueMicros() {
+  if (TakeClockWatched()) return clock_.ElapsedAtTick(clock_.MonotonicTicks() + 1);
+  if (event_.State() == EventState::On) return clock_.ElapsedAtTick(event_.NextDue());
+  return INT64_MAX;
+}
+
 int Machine::IdleWaitMillis(int64_t otherMicros) {
-  int64_t wait = 1'000'000;
-  if (TakeClockWatched()) {
-    wait = clock_.ElapsedAtTick(clock_.MonotonicTicks() + 1) - clock_.Elapsed();
-  } else if (event_.State() == EventState::On) {
-    wait = clock_.ElapsedAtTick(event_.NextDue()) - clock_.Elapsed();
-  }
+  const int64_t due = NextDueMicros();
+  int64_t wait = due == INT64_MAX ? 1'000'000 : due - clock_.Elapsed();
   wait = std::min(wait, otherMicros);
   return static_cast<int>(std::clamp<int64_t>((wait + 999) / 1000, 1, 1000));
 }

@@ -146,6 +146,11 @@ class Machine {
   // change), else until the periodic event is due, capped by
   // `otherMicros` (a changed picture waiting for the display's refresh).
   int IdleWaitMillis(int64_t otherMicros = INT64_MAX);
+  // The elapsed time (clock microseconds) of the next moment something the
+  // program may see changes by itself: the clock's next tick when the
+  // program read the clock since the last call, else the periodic event
+  // when it is on; INT64_MAX for neither.
+  int64_t NextDueMicros();
   // Whether the program read the clock since the last call: a program that
   // waits for the time of day to change needs to run at the next tick.
   bool TakeClockWatched() {

@@ -1,5 +1,6 @@
 #include "platform/headless/headless_machine.h"
 
+#include <algorithm>
 #include <exception>
 
 namespace platform {
@@ -20,23 +21,40 @@ bool HeadlessMachine::OpenFile(File& file, const std::string& path) {
   return true;
 }
 
-void HeadlessMachine::IdleWait(bool) { Pace(options_.idleStepMicros); }
-
-void HeadlessMachine::KeyPolled() {
-  if (options_.keyReadStepMicros > 0) Pace(options_.keyReadStepMicros);
+void HeadlessMachine::IdleWait(bool inputWaiting) {
+  quietPasses_ = inputWaiting || Keyboard().Waiting() ? 0 : quietPasses_ + 1;
+  Pace(options_.idleStepMicros, true);
 }
 
-void HeadlessMachine::Pace(int64_t stepMicros) {
+void HeadlessMachine::KeyPolled() {
+  if (options_.keyReadStepMicros > 0) Pace(options_.keyReadStepMicros, false);
+}
+
+void HeadlessMachine::Pace(int64_t stepMicros, bool idle) {
   if (driven_) {
     std::unique_lock lock(mutex_);
     if (vclock_.Elapsed() >= target_) {
       programTurn_ = false;
       cv_.notify_all();
       cv_.wait(lock, [this] { return programTurn_ || stopping_; });
+      quietPasses_ = 0;  // the engine may have given input meanwhile
     }
     if (stopping_) throw PowerOffSignal{};
   }
+  const bool skip = idle && driven_ && options_.skipIdleSpans && options_.keyReadStepMicros == 0 && quietPasses_ >= 2;
+  if (skip) {
+    stepMicros *= StepsToSkip(stepMicros);
+    quietPasses_ = 0;
+  }
   AdvanceMicros(stepMicros);
+}
+
+int64_t HeadlessMachine::StepsToSkip(int64_t stepMicros) {
+  // The passes run at now + k * stepMicros; the first one at or after a
+  // moment is the one that must run there.
+  const int64_t now = vclock_.Elapsed();
+  auto stepsTo = [&](int64_t moment) { return moment <= now ? int64_t{1} : 1 + (moment - now - 1) / stepMicros; };
+  return std::max<int64_t>(1, std::min(stepsTo(target_), stepsTo(NextDueMicros())));
 }
 
 void HeadlessMachine::Finish(int status, std::string failure) {

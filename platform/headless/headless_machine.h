@@ -26,6 +26,13 @@ struct HeadlessOptions {
   int64_t idleStepMicros = 1000;
   int64_t keyReadStepMicros = 0;
   bool readOnlyFiles = false;  // every file opens as one that cannot be written
+  // When driven by a script engine: once a program that idles has caught
+  // up (two passes with no input waiting), the passes until the next thing
+  // due (the clock's next tick when it watches the clock, the periodic
+  // event, the end of the wait) are skipped in one step. They would do
+  // nothing the program can observe; a day's wait takes moments. Only for
+  // programs that are not paced by key reads (keyReadStepMicros 0).
+  bool skipIdleSpans = false;
 };
 
 struct ToneRecord {
@@ -57,6 +64,8 @@ class HeadlessMachine : public Machine {
   void AdvanceMicros(int64_t micros) { GetClock().SetElapsed(GetClock().Elapsed() + micros); }
   int64_t NowMicros() const { return vclock_.Elapsed(); }
   const std::vector<ToneRecord>& Tones() const { return tones_; }
+  // The virtual time of one frame of a program paced by key reads, or 0.
+  int64_t FrameMicros() const { return options_.keyReadStepMicros; }
 
   // ---- Driving by a script engine (see the class comment).
   // Runs `program` on its own thread until its first pacing call at or
@@ -79,7 +88,10 @@ class HeadlessMachine : public Machine {
 
  private:
   struct PowerOffSignal {};
-  void Pace(int64_t stepMicros);
+  void Pace(int64_t stepMicros, bool idle);
+  // How many steps of `stepMicros` the next one may be: up to the first
+  // pass at or after the next thing due or the engine's target.
+  int64_t StepsToSkip(int64_t stepMicros);
   void Finish(int status, std::string failure);
 
   HeadlessOptions options_;
@@ -95,6 +107,7 @@ class HeadlessMachine : public Machine {
   int exitStatus_ = 0;
   std::string failure_;
   int64_t target_ = 0;
+  int quietPasses_ = 0;  // idle passes in a row with no input waiting
   std::thread thread_;
 };
 

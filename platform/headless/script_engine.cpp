@@ -1,11 +1,13 @@
 #include "platform/headless/script_engine.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <cerrno>
 #include <charconv>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <iostream>
 #include <map>
 #include <sstream>
@@ -36,6 +38,9 @@ std::string Trim(const std::string& s) {
 // any test needs and far from overflowing the clock.
 constexpr long long kMaxWaitMillis = 86'400'000;
 constexpr long long kMaxFrameMicros = 86'400'000'000;
+// The most frames one script may ask a frame-paced program for: a day at
+// the default --frame-us of 1000 is 86 400 000.
+constexpr int64_t kMaxScriptFrames = 100'000'000;
 
 // A line as it goes into a message: long ones shortened.
 std::string Shown(const std::string& line) {
@@ -142,20 +147,33 @@ ScriptEngine::ScriptEngine(HeadlessMachine& machine, std::ostream& out, std::ost
 void ScriptEngine::Start(std::function<void()> program) { machine_.StartProgram(std::move(program)); }
 
 int ScriptEngine::Run(std::istream& script, std::function<void()> program) {
+  ScriptLines lines(ScriptLines::FromStream(script));
+  return Run(lines, std::move(program));
+}
+
+int ScriptEngine::Run(ScriptLines& lines, std::function<void()> program) {
   Start(std::move(program));
   std::string line;
-  int number = 0;
-  int status = 0;
-  while (!Ended() && std::getline(script, line)) {
-    ++number;
+  while (!Ended()) {
     std::string error;
-    if (!Execute(line, error)) {
-      err_ << "line " << number << ": " << error << ": " << Shown(line) << '\n';
-      status = 2;
-      break;
+    switch (lines.Next(line)) {
+      case ScriptLines::Result::kEnd: return Finish(0);
+      case ScriptLines::Result::kLine:
+        if (Execute(line, error)) continue;
+        break;
+      case ScriptLines::Result::kTooLong:
+        error = "longer than " + std::to_string(ScriptLines::kMaxLineBytes) + " bytes";
+        break;
+      case ScriptLines::Result::kNoNewline:
+        // Cut off, perhaps: "wait 1" may be the start of "wait 1000".
+        error = "the script ends inside this line (no newline after it), which is not run";
+        break;
+      case ScriptLines::Result::kReadError: error = "cannot read the script: " + lines.Error(); break;
     }
+    err_ << "line " << lines.Number() << ": " << error << ": " << Shown(line) << '\n';
+    return Finish(2);
   }
-  return Finish(status);
+  return Finish(0);
 }
 
 int ScriptEngine::Finish(int status) {
@@ -220,6 +238,17 @@ bool ScriptEngine::Execute(const std::string& raw, std::string& error) {
       return error =
                  "wait wants a whole number of milliseconds from 0 to " + std::to_string(kMaxWaitMillis) + " (a day)",
              false;
+    }
+    // A program that runs one frame per step of virtual time does real
+    // work for every one: the frames a script asks for are bounded.
+    if (const int64_t frame = machine_.FrameMicros(); frame > 0) {
+      const int64_t frames = v[0] * 1000 / frame;
+      if (frames > kMaxScriptFrames - frames_) {
+        return error = "the script asks for more than " + std::to_string(kMaxScriptFrames) +
+                       " frames in all (the waits' virtual time / --frame-us)",
+               false;
+      }
+      frames_ += frames;
     }
     machine_.RunUntil(machine_.NowMicros() + static_cast<int64_t>(v[0]) * 1000);
   } else if (command == "echo") {
@@ -292,25 +321,29 @@ int RunHeadlessTool(const std::vector<std::string>& args, bool allowFrame, const
               << " [SCRIPT]\n";
     return 2;
   }
-  std::ifstream file;
+  int fd = 0;  // standard input
   if (!cl->script.empty()) {
     std::error_code ec;
     if (std::filesystem::is_directory(cl->script, ec)) {
       std::cerr << name << ": the script " << cl->script << " is a folder, not a file\n";
       return 2;
     }
-    file.open(cl->script);
-    if (!file) {
+    fd = ::open(cl->script.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
       std::cerr << name << ": cannot open the script " << cl->script << ": " << std::strerror(errno) << '\n';
       return 2;
     }
   }
   if (allowFrame) cl->machine.keyReadStepMicros = cl->frameMicros;
+  cl->machine.skipIdleSpans = true;
   HeadlessMachine machine(cl->machine);
   ScriptEngine engine(machine, std::cout, std::cerr);
   std::function<void()> program;
   setup(machine, *cl, engine, program);
-  return engine.Run(cl->script.empty() ? std::cin : file, program);
+  ScriptLines lines(ScriptLines::FromDescriptor(fd));
+  const int status = engine.Run(lines, program);
+  if (fd != 0) ::close(fd);
+  return status;
 }
 
 }  // namespace platform

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/headless/headless_machine.h"
+#include "platform/headless/script_lines.h"
 #include "platform/query.h"
 
 namespace platform {
@@ -44,6 +45,9 @@ class ScriptEngine {
   // exit status: 0, or 2 for a line it cannot read (3 when the program
   // failed unexpectedly).
   int Run(std::istream& script, std::function<void()> program);
+  // The same from a line reader: also 2 for a line too long, an input
+  // that ends inside a line or cannot be read.
+  int Run(ScriptLines& lines, std::function<void()> program);
 
   // The same one line at a time, for programs that write their scripts as
   // they go: Start, then Execute lines while the program has not ended,
@@ -61,6 +65,7 @@ class ScriptEngine {
   std::ostream& out_;
   std::ostream& err_;
   std::vector<QueryHandler> queries_;
+  int64_t frames_ = 0;  // asked for by the waits so far
 };
 
 // Runs a headless tool's main: parses the command line, opens the script,

@@ -3,10 +3,15 @@
 // the file when the game does not end as it should: what changed is on
 // disk already, and two copies of the game keep each other's records.
 #include <gtest/gtest.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <sstream>
 
 #include "game/play/game.h"
@@ -34,14 +39,140 @@ Outcome Play(const TempDir& dir, bool readOnlyFiles = false) {
 
 }  // namespace
 
-TEST(NothingLost, ADeviceThatRefusesWrites) {
-  TempDir dir;
-  std::filesystem::create_symlink("/dev/full", dir.File("VESKA.CFG"));
+TEST(NothingLost, WhatIsNotARegularFileIsNeitherReadNorWritten) {
+  const struct {
+    const char* what;
+    std::function<void(const std::string& path)> make;
+    const char* why;
+  } cases[] = {
+      {"a device (a link to it)", [](const std::string& p) { std::filesystem::create_symlink("/dev/full", p); },
+       "not a regular file (a device)"},
+      {"a named pipe", [](const std::string& p) { mkfifo(p.c_str(), 0644); }, "not a regular file (a named pipe)"},
+      {"a named pipe nobody may write", [](const std::string& p) { mkfifo(p.c_str(), 0444); },
+       "not a regular file (a named pipe)"},
+      {"a socket",
+       [](const std::string& p) {
+         const int fd = socket(AF_UNIX, SOCK_STREAM, 0);
+         sockaddr_un a{};
+         a.sun_family = AF_UNIX;
+         std::snprintf(a.sun_path, sizeof a.sun_path, "%s", p.c_str());
+         bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a);
+         close(fd);
+       },
+       "not a regular file (a socket)"},
+      {"a link to a missing file", [](const std::string& p) { std::filesystem::create_symlink(p + ".elsewhere", p); },
+       "a symbolic link to a missing file (not followed)"},
+  };
+  for (const auto& c : cases) {
+    TempDir dir;
+    const std::string path = dir.File("VESKA.CFG");
+    c.make(path);
+    const auto o = Play(dir);
+    ASSERT_FALSE(o.result.lines.empty()) << c.what;
+    EXPECT_EQ(testing_support::StateValue(o.result.lines[0], "columns"), 9) << c.what << ": played with the defaults";
+    EXPECT_EQ(o.result.lines.back(), "exit 1") << c.what;
+    EXPECT_NE(o.err.find("VESKA.CFG: cannot open the settings file: " + std::string(c.why)), std::string::npos)
+        << c.what << ": " << o.err;
+    EXPECT_NE(o.err.find("VESKA.CFG: cannot write the settings file: " + std::string(c.why)), std::string::npos)
+        << c.what << ": " << o.err;
+    EXPECT_FALSE(std::filesystem::exists(path + ".elsewhere")) << c.what << ": created through the link";
+  }
+}
+
+TEST(NothingLost, ALinkToAnExistingFileIsFollowed) {
+  TempDir dir, elsewhere;
+  testing_support::WriteFile(elsewhere.File("kept.cfg"), {1, 0});
+  std::filesystem::create_symlink(elsewhere.File("kept.cfg"), dir.File("VESKA.CFG"));
   const auto o = Play(dir);
-  EXPECT_EQ(testing_support::StateValue(o.result.lines[0], "columns"), 9) << "played with the defaults";
-  EXPECT_EQ(o.result.lines.back(), "exit 1");
-  EXPECT_NE(o.err.find("VESKA.CFG: cannot write the settings file: No space left on device"), std::string::npos)
-      << o.err;
+  EXPECT_EQ(testing_support::StateValue(o.result.lines[0], "columns"), 16) << o.err;
+  EXPECT_EQ(o.result.lines.back(), "exit 0") << o.err;
+  EXPECT_EQ(testing_support::ReadFile(elsewhere.File("kept.cfg")).size(), 71u);
+  EXPECT_TRUE(std::filesystem::is_symlink(dir.File("VESKA.CFG")));
+}
+
+TEST(NothingLost, ANamedPipeThePlayerCannotWriteDoesNotHangTheGame) {
+  // Permissions mean nothing to root: the game then runs in a child that
+  // has given up root. Where that is not possible the case above (a pipe
+  // of mode 0444) is all there is.
+  const bool root = geteuid() == 0;
+  TempDir dir;
+  const std::string path = dir.File("VESKA.CFG");
+  ASSERT_EQ(mkfifo(path.c_str(), 0444), 0);
+  if (root && (chown(dir.path().c_str(), 65534, 65534) != 0 || chown(path.c_str(), 0, 0) != 0)) {
+    GTEST_SKIP() << "cannot hand the folder to the user nobody";
+  }
+  const pid_t child = fork();
+  if (child == 0) {
+    alarm(20);  // a hang ends the child, and the test fails
+    if (root && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(77);
+    if (access(path.c_str(), W_OK) == 0) _exit(77);
+    const auto o = Play(dir);
+    const bool ok = !o.result.lines.empty() && o.result.lines.back() == "exit 1" &&
+                    o.err.find("not a regular file (a named pipe)") != std::string::npos;
+    _exit(ok ? 0 : 1);
+  }
+  int status = 0;
+  waitpid(child, &status, 0);
+  if (WIFEXITED(status) && WEXITSTATUS(status) == 77) GTEST_SKIP() << "cannot run as a user who may not write the pipe";
+  EXPECT_TRUE(WIFEXITED(status)) << "the game hung on the pipe (signal " << WTERMSIG(status) << ")";
+  EXPECT_EQ(WEXITSTATUS(status), 0) << "the game did not end as it should";
+}
+
+TEST(NothingLost, TwoCopiesSavingAtTheSameMomentLoseNothing) {
+  // Two processes save at once, again and again: each adds its own record
+  // (A the easy level's, B the medium one's) to what the file holds; after
+  // both, both records must be there.
+  TempDir dir;
+  const std::string path = dir.File("VESKA.CFG");
+  const int kRounds = 1000;
+  struct Saver {
+    pid_t pid;
+    int go, done;
+  };
+  auto spawn = [&](size_t level, const char* name) {
+    int go[2], done[2];
+    if (pipe(go) != 0 || pipe(done) != 0) std::abort();
+    const pid_t pid = fork();
+    if (pid == 0) {
+      close(go[1]);
+      close(done[0]);
+      char c;
+      while (read(go[0], &c, 1) == 1 && c == 'g') {
+        veska::SavedState s;
+        s.records.bestTime[level] = 100;
+        s.records.bestName[level] = veska::MakeName(name);
+        std::string error;
+        c = veska::SaveSettings(path, s, error) ? 'y' : 'n';
+        if (write(done[1], &c, 1) != 1) break;
+      }
+      _exit(0);
+    }
+    close(go[0]);
+    close(done[1]);
+    return Saver{pid, go[1], done[0]};
+  };
+  Saver savers[2] = {spawn(0, "A"), spawn(1, "B")};
+  int lost = 0, failed = 0;
+  for (int round = 0; round < kRounds; ++round) {
+    testing_support::WriteFile(path, {});
+    for (const Saver& s : savers) ASSERT_EQ(write(s.go, "g", 1), 1);
+    for (const Saver& s : savers) {
+      char c = 0;
+      ASSERT_EQ(read(s.done, &c, 1), 1);
+      failed += c != 'y';
+    }
+    const auto back = veska::Decode(testing_support::ReadFile(path));
+    lost += back.records.bestTime[0] != 100 || back.records.bestTime[1] != 100;
+  }
+  for (const Saver& s : savers) {
+    // Each child holds the other's pipes too: the end is said, not closed.
+    EXPECT_EQ(write(s.go, "q", 1), 1);
+    close(s.go);
+    close(s.done);
+    waitpid(s.pid, nullptr, 0);
+  }
+  EXPECT_EQ(failed, 0);
+  EXPECT_EQ(lost, 0) << "of " << kRounds << " rounds";
 }
 
 TEST(NothingLost, ADirectoryOfThatName) {

@@ -1,10 +1,15 @@
 #include "game/storage/settings.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <filesystem>
+#include <thread>
 
 #include "tests/support/support.h"
 
@@ -146,15 +151,41 @@ TEST(Settings, FailuresKeepTheGameGoingAndSaySo) {
     EXPECT_FALSE(SaveSettings(path, s, error));
     EXPECT_NE(error.find("not saved"), std::string::npos) << error;
   }
-  {  // A device that refuses writes.
+  {  // A device, through a link: not a file to keep anything in.
     TempDir dir;
     const std::string path = dir.File("VESKA.CFG");
     std::filesystem::create_symlink("/dev/full", path);
     std::string error;
     auto s = LoadSettings(path, error);
     EXPECT_EQ(s.records.bestTime[0], 999);
+    EXPECT_NE(error.find("not a regular file (a device)"), std::string::npos) << error;
     EXPECT_FALSE(SaveSettings(path, s, error));
-    EXPECT_NE(error.find("No space"), std::string::npos) << error;
+    EXPECT_NE(error.find("not a regular file (a device)"), std::string::npos) << error;
+  }
+  {  // A write that fails: the file may not grow (a full disk says so too).
+    TempDir dir;
+    const std::string path = dir.File("VESKA.CFG");
+    int pipeFds[2];
+    ASSERT_EQ(pipe(pipeFds), 0);
+    const pid_t child = fork();
+    if (child == 0) {
+      signal(SIGXFSZ, SIG_IGN);
+      const rlimit none{0, 0};
+      setrlimit(RLIMIT_FSIZE, &none);
+      std::string error;
+      auto s = LoadSettings(path, error);
+      const bool saved = SaveSettings(path, s, error);
+      error = (saved ? "saved" : error);
+      (void)!write(pipeFds[1], error.data(), error.size());
+      _exit(0);
+    }
+    close(pipeFds[1]);
+    std::string said;
+    char buffer[512];
+    for (ssize_t n; (n = read(pipeFds[0], buffer, sizeof buffer)) > 0;) said.append(buffer, static_cast<size_t>(n));
+    close(pipeFds[0]);
+    waitpid(child, nullptr, 0);
+    EXPECT_NE(said.find("File too large; the settings and best times were not saved"), std::string::npos) << said;
   }
   if (geteuid() != 0) {  // Permissions mean nothing to root.
     TempDir dir;
@@ -204,4 +235,82 @@ TEST(Settings, ASaveKeepsTheBetterRecordOfTheFileAndTheProgram) {
   EXPECT_EQ(saved[79], 0x5A);
   const auto back = veska::Decode(saved);
   for (size_t i = 0; i < 3; ++i) EXPECT_EQ(back.records.bestTime[i], want[i].time) << i;
+}
+
+namespace {
+
+// Another program's lock of the whole file, as a saving copy of the game
+// holds it, until the end of the scope.
+class HeldLock {
+ public:
+  explicit HeldLock(const std::string& path) : fd_(open(path.c_str(), O_RDWR)) {
+    struct flock lock {};
+    lock.l_type = F_WRLCK;
+    lock.l_whence = SEEK_SET;
+    taken_ = fd_ >= 0 && fcntl(fd_, F_OFD_SETLK, &lock) == 0;
+  }
+  ~HeldLock() {
+    if (fd_ >= 0) close(fd_);
+  }
+  HeldLock(const HeldLock&) = delete;
+  HeldLock& operator=(const HeldLock&) = delete;
+  bool taken() const { return taken_; }
+  void Release() {
+    close(fd_);
+    fd_ = -1;
+  }
+
+ private:
+  int fd_;
+  bool taken_ = false;
+};
+
+}  // namespace
+
+TEST(Settings, ASaveWaitsForAnotherSavesLockAndThenKeepsItsRecord) {
+  TempDir dir;
+  const std::string path = dir.File("VESKA.CFG");
+  WriteFile(path, {});
+  HeldLock other(path);
+  ASSERT_TRUE(other.taken());
+  veska::SavedState mine;
+  mine.records.bestTime[1] = 50;
+  mine.records.bestName[1] = veska::MakeName("MINE");
+  std::string error;
+  bool saved = false;
+  std::thread save([&] { saved = SaveSettings(path, mine, error); });
+  // The other copy writes its record while it holds the lock; this save
+  // must not have read the file before.
+  std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  EXPECT_EQ(ReadFile(path).size(), 0u) << "written while another copy held the lock";
+  auto theirs = FileBytes(0, 9, 9, 10);
+  AddRecord(theirs, 40, "THEIRS");
+  AddRecord(theirs, 999, "An\x93nimo");
+  AddRecord(theirs, 999, "An\x93nimo");
+  WriteFile(path, theirs);
+  other.Release();
+  save.join();
+  ASSERT_TRUE(saved) << error;
+  const auto back = veska::Decode(ReadFile(path));
+  EXPECT_EQ(back.records.bestTime[0], 40);
+  EXPECT_EQ(NameOf(back.records.bestName[0]), NameOf(veska::MakeName("THEIRS")));
+  EXPECT_EQ(back.records.bestTime[1], 50);
+}
+
+TEST(Settings, ALockThatIsNeverGivenBackFailsTheSaveAfterAWhile) {
+  TempDir dir;
+  const std::string path = dir.File("VESKA.CFG");
+  WriteFile(path, {});
+  HeldLock other(path);
+  ASSERT_TRUE(other.taken());
+  veska::SavedState s;
+  std::string error;
+  EXPECT_FALSE(SaveSettings(path, s, error));
+  EXPECT_NE(error.find("another program keeps it locked; the settings and best times were not saved"),
+            std::string::npos)
+      << error;
+  EXPECT_EQ(ReadFile(path).size(), 0u);
+  // Loading does not wait for ever either: the file is read all the same.
+  LoadSettings(path, error);
+  EXPECT_EQ(error, "");
 }

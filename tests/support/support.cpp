@@ -41,6 +41,7 @@ ScriptResult RunVeska(const std::string& script, const std::string& dir, const s
   platform::HeadlessOptions options;
   options.dir = dir;
   options.readOnlyFiles = readOnlyFiles;
+  options.skipIdleSpans = true;  // as the runner does
   options.startMicros = *platform::ParseTimeOfDay(time);
   platform::HeadlessMachine machine(options);
   veska::Game game(machine);
