@@ -59,6 +59,8 @@ class HeadlessMachine : public Machine {
   using Machine::Keyboard;
   using Machine::Mouse;
   using Machine::RequestQuit;
+  // The end of a real machine that lost its display, between two steps.
+  using Machine::RunAbruptEnd;
 
   // The virtual clock, for tests that drive the machine directly.
   void AdvanceMicros(int64_t micros) { GetClock().SetElapsed(GetClock().Elapsed() + micros); }

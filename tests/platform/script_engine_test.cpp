@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <sstream>
 
 #include "tests/support/support.h"
@@ -163,4 +165,107 @@ TEST(ScriptEngine, CommandLine) {
   auto frame = platform::ParseHeadlessCommandLine({"--frame-us", "250"}, true, error);
   ASSERT_TRUE(frame);
   EXPECT_EQ(frame->frameMicros, 250);
+}
+
+namespace {
+
+// An input that never ends and has no newline, counting what was taken.
+class Endless : public std::streambuf {
+ public:
+  size_t taken = 0;
+
+ protected:
+  int_type underflow() override {
+    chunk_.assign(1024, 'x');
+    setg(chunk_.data(), chunk_.data(), chunk_.data() + chunk_.size());
+    taken += chunk_.size();
+    return traits_type::to_int_type('x');
+  }
+
+ private:
+  std::string chunk_;
+};
+
+Outcome RunProbeOn(platform::ScriptLines& lines, int64_t frameMicros = 0) {
+  platform::HeadlessOptions o;
+  o.keyReadStepMicros = frameMicros;
+  platform::HeadlessMachine machine(o);
+  Probe probe(machine);
+  std::ostringstream out, err;
+  platform::ScriptEngine engine(machine, out, err);
+  const int status = engine.Run(lines, [&] { probe.Run(); });
+  return {out.str(), err.str(), status, probe.passes, probe.keys};
+}
+
+}  // namespace
+
+TEST(ScriptEngine, LinesUpToTheLimitAreReadLongerOnesRefusedUnread) {
+  const size_t limit = platform::ScriptLines::kMaxLineBytes;
+  const struct {
+    size_t length;  // of the echo line, without its newline
+    bool read;
+  } cases[] = {{limit - 1, true}, {limit, true}, {limit + 1, false}, {1'000'000, false}};
+  for (const auto& c : cases) {
+    const std::string echo = "echo " + std::string(c.length - 5, 'y');
+    const Outcome r = RunProbe("wait 1\n" + echo + "\necho after\n");
+    if (c.read) {
+      EXPECT_EQ(r.status, 0) << c.length << ": " << r.err;
+      EXPECT_EQ(r.out, echo.substr(5) + "\nafter\n") << c.length;
+    } else {
+      EXPECT_EQ(r.status, 2) << c.length;
+      EXPECT_EQ(r.out, "") << c.length << ": nothing of it is echoed, nothing after it read";
+      EXPECT_NE(r.err.find("line 2: longer than 4096 bytes: echo yyy"), std::string::npos) << r.err;
+      EXPECT_LT(r.err.size(), 200u);
+    }
+  }
+}
+
+TEST(ScriptEngine, AnEndlessLineIsRefusedAfterItsFirstBytes) {
+  Endless endless;
+  std::istream in(&endless);
+  platform::ScriptLines lines(platform::ScriptLines::FromStream(in));
+  const Outcome r = RunProbeOn(lines);
+  EXPECT_EQ(r.status, 2);
+  EXPECT_NE(r.err.find("line 1: longer than 4096 bytes"), std::string::npos) << r.err;
+  EXPECT_LE(endless.taken, 8192u) << "read on past the limit";
+}
+
+TEST(ScriptEngine, AnInputThatEndsInsideALineOrCannotBeReadIsReported) {
+  {
+    const Outcome r = RunProbe("wait 1\necho whole\necho cut");
+    EXPECT_EQ(r.status, 2);
+    EXPECT_EQ(r.out, "whole\n") << "the cut line is not run";
+    EXPECT_NE(r.err.find("line 3: the script ends inside this line (no newline after it)"), std::string::npos) << r.err;
+  }
+  {
+    int calls = 0;
+    platform::ScriptLines lines([&calls](char* buffer, size_t size) -> long {
+      if (calls++ == 0) {
+        const std::string first = "echo read\n";
+        first.copy(buffer, std::min(size, first.size()));
+        return static_cast<long>(first.size());
+      }
+      errno = EIO;
+      return -1;
+    });
+    const Outcome r = RunProbeOn(lines);
+    EXPECT_EQ(r.status, 2);
+    EXPECT_EQ(r.out, "read\n");
+    EXPECT_NE(r.err.find("line 2: cannot read the script: Input/output error"), std::string::npos) << r.err;
+  }
+  {  // An empty input, and one that ends with its newline, are whole.
+    EXPECT_EQ(RunProbe("").status, 0);
+    EXPECT_EQ(RunProbe("echo x\n").err, "");
+  }
+}
+
+TEST(ScriptEngine, TheFramesAScriptAsksForAreBoundedBeforeTheyRun) {
+  // Frames of 10 us: a second is 100 000 frames, a day 8.64 billion.
+  std::istringstream script("wait 1000\necho ran\nwait 86400000\necho not reached\n");
+  platform::ScriptLines lines(platform::ScriptLines::FromStream(script));
+  const Outcome r = RunProbeOn(lines, 10);
+  EXPECT_EQ(r.status, 2);
+  EXPECT_EQ(r.out, "ran\n");
+  EXPECT_NE(r.err.find("line 3: the script asks for more than 100000000 frames in all"), std::string::npos) << r.err;
+  EXPECT_LT(r.passes, 200'000) << "the refused wait ran";
 }

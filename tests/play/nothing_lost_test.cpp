@@ -301,3 +301,114 @@ TEST(NothingLost, AskedToEndInTheSettingsDialogKeepsWhatWasChosen) {
   EXPECT_EQ(bytes[4], 16);
   EXPECT_EQ(bytes[6], 99);
 }
+
+namespace {
+
+// A script's whole output (with the screen's hash at the end) on the game,
+// the runner's way or with every idle pass run one by one.
+std::string RunEveryPass(const std::string& script, const std::string& time, bool skipIdleSpans) {
+  TempDir dir;
+  platform::HeadlessOptions options;
+  options.dir = dir.path();
+  options.startMicros = *platform::ParseTimeOfDay(time);
+  options.skipIdleSpans = skipIdleSpans;
+  platform::HeadlessMachine machine(options);
+  veska::Game game(machine);
+  std::ostringstream out, err;
+  platform::ScriptEngine engine(machine, out, err);
+  engine.AddQueries(tools::VeskaQueries(game, machine));
+  std::istringstream in(script + "tones\ntime\nstate\nboard\n");
+  const int status = engine.Run(in, [&] { game.Run(); });
+  return out.str() + err.str() + "status " + std::to_string(status) + " hash " +
+         std::to_string(testing_support::ScreenHash(machine)) + " file " +
+         std::to_string(testing_support::ReadFile(dir.File("VESKA.CFG")).size());
+}
+
+}  // namespace
+
+TEST(NothingLost, SkippingIdlePassesChangesNothingTheScriptSees) {
+  using testing_support::ClickAt;
+  const struct {
+    const char* what;
+    std::string script;
+    const char* time;
+  } cases[] = {
+      {"the clock running for minutes", kStartClock + "wait 100000\nstate\nwait 33\ntime\nwait 200000\n", "12:00:00"},
+      {"the clock running over midnight", kStartClock + "wait 30000\nstate\ntime\n", "23:59:50"},
+      {"the settings dialog open, typed into, closed by a key",
+       kStartClock + "wait 5000\nmove 300 145\nwait 2\npress left\nrelease left\nwait 20000\n" + ClickAt(270, 302) +
+           "wait 3000\ntype 12\nwait 5000\nstate\nkey enter\nwait 4000\nstate\n",
+       "12:00:00"},
+      {"the best times open for long, clicked beside",
+       kStartClock + "wait 1500\nmove 350 145\nwait 2\npress left\nrelease left\nwait 7000\nstate\n" +
+           ClickAt(420, 190) + "wait 7000\nstate\n",
+       "12:00:00"},
+      {"a drag held for long",
+       kStartClock + "move 300 128\nwait 5\npress left\nwait 9000\nmove 200 100\nwait 9000\n" +
+           "release left\nwait 3000\nstate\n",
+       "12:00:00"},
+      {"a refused key beeps in the dialog",
+       "move 300 145\nwait 2\npress left\nrelease left\nwait 200\n" + ClickAt(270, 302) +
+           "wait 300\ntype 1234\nwait 2000\nclose\nwait 1000\n",
+       "08:00:00"},
+  };
+  for (const auto& c : cases) {
+    const std::string skipped = RunEveryPass(c.script, c.time, true);
+    EXPECT_EQ(skipped, RunEveryPass(c.script, c.time, false)) << c.what;
+    EXPECT_EQ(skipped.find("status 0"), skipped.find("status ")) << c.what << ": " << skipped;
+  }
+}
+
+TEST(NothingLost, TheDisplayLostInADialogKeepsWhatItsCloseWould) {
+  // The real machine's end when its display is gone: the program does not
+  // come back, and what was registered for it runs. Here between two steps
+  // of a script, in each dialog.
+  using testing_support::ClickAt;
+  const std::string settings = "move 300 145\nwait 2\npress left\nrelease left\nwait 200\n";
+  const struct {
+    const char* what;
+    std::string script;
+    bool win;
+    std::vector<int16_t> want;  // level, columns, rows, mines
+    std::string name;           // of the easy level's record, when won
+  } cases[] = {
+      {"Medio chosen", settings + ClickAt(270, 229) + "wait 200\n", false, {1, 16, 16, 40}, ""},
+      {"a custom size typed",
+       settings + ClickAt(270, 300) + "wait 200\nkey backspace\nwait 100\ntype 12\nwait 300\n",
+       false,
+       {3, 9, 12, 10},
+       ""},
+      {"nothing chosen", settings + "wait 500\n", false, {0, 9, 9, 10}, ""},
+      {"the best times open", "move 350 145\nwait 2\npress left\nrelease left\nwait 500\n", false, {0, 9, 9, 10}, ""},
+      {"a name typed for a record", "wait 100\ntype Lia\nwait 400\n", true, {0, 9, 9, 10}, "Lia"},
+  };
+  for (const auto& c : cases) {
+    TempDir dir;
+    const std::string clicks = c.win ? testing_support::ClearBoard(kStartClock, dir.path(), 9, 9, 248, 204) : "";
+    platform::HeadlessOptions options;
+    options.dir = dir.path();
+    options.startMicros = 12LL * 3600 * 1'000'000;
+    platform::HeadlessMachine machine(options);
+    veska::Game game(machine);
+    std::ostringstream out, err;
+    platform::ScriptEngine engine(machine, out, err);
+    engine.AddQueries(tools::VeskaQueries(game, machine));
+    engine.Start([&] { game.Run(); });
+    std::istringstream script((c.win ? kStartClock + clicks : std::string()) + c.script);
+    std::string line, error;
+    while (std::getline(script, line)) {
+      ASSERT_TRUE(engine.Execute(line, error)) << c.what << ": " << error;
+    }
+    ASSERT_FALSE(engine.Ended()) << c.what;
+    machine.RunAbruptEnd();
+    const auto bytes = testing_support::ReadFile(dir.File("VESKA.CFG"));
+    ASSERT_EQ(bytes.size(), 71u) << c.what;
+    for (size_t i = 0; i < 4; ++i) {
+      EXPECT_EQ(bytes[2 * i] + 256 * bytes[2 * i + 1], c.want[i]) << c.what << ": field " << i;
+    }
+    if (!c.name.empty()) {
+      EXPECT_EQ(std::string(bytes.begin() + 10, bytes.begin() + 13), c.name) << c.what;
+    }
+    engine.Finish(0);
+  }
+}
