@@ -2,7 +2,7 @@
 # Sourced; sets work, xvfb and DISPLAY, and gives find_window and pixel.
 
 work=$(mktemp -d)
-display=:$((100 + RANDOM % 800))
+display=${VESKA_TEST_DISPLAY:-:$((100 + RANDOM % 800))}
 Xvfb "$display" -screen 0 1024x768x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
 xvfb=$!
 export DISPLAY=$display SDL_AUDIODRIVER=dummy

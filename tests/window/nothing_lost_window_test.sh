@@ -1,0 +1,133 @@
+#!/usr/bin/env bash
+# What the real programs do when their surroundings are hostile: standard
+# error a pipe nobody reads, standard output and error closed, the display
+# lost while a dialog is open, a bench log asked for by the environment.
+# Usage: nothing_lost_window_test.sh VESKA2 TIRMOL VESKA2-HEADLESS TIRMOL-HEADLESS BENCH_LOG_BUILT(ON/OFF)
+set -euo pipefail
+bin=$1 tirmol=$2 headless=$3 tirmol_headless=$4 bench_built=$5
+. "$(dirname "$0")/lib.sh"
+game=""
+trap 'kill $game $xvfb 2>/dev/null || true; rm -rf "$work"' EXIT
+cd "$work"
+
+fail() { echo "$*"; cat "$work/game.log" 2>/dev/null || true; exit 1; }
+
+# A bad argument, and no display, with standard error a pipe whose reader
+# is gone: the usual status, not the end by SIGPIPE (141).
+exec 3> >(true)
+sleep 0.2
+for b in "$bin" "$tirmol" "$headless" "$tirmol_headless"; do
+  status=0
+  "$b" --no-such-option 2>&3 >/dev/null || status=$?
+  [ "$status" = 2 ] || fail "$b with a bad argument and a closed pipe: status $status, want 2"
+done
+for b in "$bin" "$tirmol"; do
+  status=0
+  env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER "$b" 2>&3 >/dev/null || status=$?
+  [ "$status" = 1 ] || fail "$b with no display and a closed pipe: status $status, want 1"
+done
+exec 3>&-
+
+# start [ENV...]: the game in the background with the environment ENV, its
+# window found and moved to the corner of the screen.
+start() {
+  env "$@" "$bin" 2>>"$work/game.log" &
+  game=$!
+  find_window VESKA2 $game || fail "no window"
+  xdotool windowmove --sync "$win" 0 0 >/dev/null 2>&1 || true
+  sleep 0.5
+}
+# ended STATUS WHAT: the game ended with STATUS within 5 s.
+ended() {
+  for _ in $(seq 50); do kill -0 $game 2>/dev/null || break; sleep 0.1; done
+  kill -0 $game 2>/dev/null && fail "still running 5 s after $2"
+  local status=0; wait $game || status=$?
+  [ "$status" = "$1" ] || fail "exit status $status after $2, want $1"
+}
+click() { xdotool mousemove --window "$win" "$1" "$2" click 1; sleep 0.4; }
+# settings_file WANT WHAT: level, columns, rows and mines as written.
+settings_file() {
+  [ "$(stat -c %s VESKA.CFG)" = 71 ] || fail "VESKA.CFG not written after $2"
+  local got
+  got=$(od -An -td2 -N8 VESKA.CFG | tr -s ' ' | sed 's/^ //')
+  [ "$got" = "$1" ] || fail "VESKA.CFG holds $got after $2, want $1"
+}
+# new_display: a fresh X server where the last one was.
+new_display() {
+  Xvfb "$display" -screen 0 1024x768x24 -nolisten tcp >>"$work/xvfb.log" 2>&1 &
+  xvfb=$!
+  for _ in $(seq 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
+}
+
+# Standard output and error closed, with messages forced: the file a named
+# pipe (one at the start and one at the end) ...
+rm -f VESKA.CFG
+mkfifo VESKA.CFG
+"$bin" >&- 2>&- &
+game=$!
+find_window VESKA2 $game || fail "no window with stdout and stderr closed"
+sleep 0.5
+kill -TERM $game
+ended 1 "SIGTERM with stdout and stderr closed and the file a pipe"
+rm -f VESKA.CFG
+# ... and no sound device at the first beep (a fourth digit in a field).
+SDL_AUDIODRIVER=none-such "$bin" >&- 2>&- &
+game=$!
+find_window VESKA2 $game || fail "no window with stdout and stderr closed"
+xdotool windowmove --sync "$win" 0 0 >/dev/null 2>&1 || true
+sleep 0.5
+click 300 145
+click 270 300
+xdotool type --window "$win" 1234
+sleep 0.5
+kill -TERM $game
+ended 0 "SIGTERM after a message to a closed stderr"
+# The rows field held 9: 912 rows, brought into range.
+settings_file "3 9 24 10" "a message to a closed stderr"
+
+# The display lost while a dialog is open ends as SIGTERM does: what the
+# dialog's close would apply is applied and saved. The X server ends...
+rm -f VESKA.CFG
+start
+click 300 145
+click 270 229  # Medio
+kill $xvfb
+wait $xvfb 2>/dev/null || true
+ended 1 "the X server ended in the settings dialog"
+settings_file "1 16 16 40" "the X server ended with Medio chosen"
+new_display
+
+# ... or another client destroys the window, with a custom size typed.
+rm -f VESKA.CFG
+start
+click 300 145
+click 270 300
+xdotool key --window "$win" BackSpace
+sleep 0.2
+xdotool type --window "$win" 12
+sleep 0.5
+xdotool windowclose "$win" >/dev/null 2>&1
+ended 1 "the window destroyed in the settings dialog"
+settings_file "3 9 12 10" "the window destroyed with a custom size typed"
+
+# The best times open: nothing to apply, the file written all the same.
+rm -f VESKA.CFG
+start
+click 350 145
+kill $xvfb
+wait $xvfb 2>/dev/null || true
+ended 1 "the X server ended in the best times"
+settings_file "0 9 9 10" "the X server ended in the best times"
+new_display
+
+# The bench log is only for builds made for the benchmarks.
+rm -f VESKA.CFG
+start VESKA_BENCH_LOG="$work/bench.log"
+kill -TERM $game
+ended 0 "SIGTERM with VESKA_BENCH_LOG set"
+if [ "$bench_built" = ON ]; then
+  [ -s "$work/bench.log" ] || fail "a bench build wrote no bench log"
+else
+  [ ! -e "$work/bench.log" ] || fail "a program built without the bench log wrote one"
+fi
+echo "nothing-lost window test passed"
