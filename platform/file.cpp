@@ -93,22 +93,31 @@ bool File::OpenOrCreate(const std::string& path) {
   return true;
 }
 
-bool File::Lock(bool exclusive, int waitMillis) {
+namespace {
+
+// Sets `lock` on the whole of `fd`, as a lock of this open file where the
+// system has those (two opens in one process then exclude each other too),
+// else as a lock of the process.
+int SetLock(int fd, short type) {
   struct flock lock {};
-  lock.l_type = static_cast<short>(exclusive ? F_WRLCK : F_RDLCK);
+  lock.l_type = type;
   lock.l_whence = SEEK_SET;  // from 0 to the end, however long
 #ifdef F_OFD_SETLK
-  // A lock of this open file, not of the process: two opens in one
-  // process exclude each other too.
-  const int command = F_OFD_SETLK;
-#else
-  const int command = F_SETLK;
+  if (::fcntl(fd, F_OFD_SETLK, &lock) == 0) return 0;
+  if (errno != EINVAL) return -1;
 #endif
+  return ::fcntl(fd, F_SETLK, &lock);
+}
+
+}  // namespace
+
+bool File::Lock(bool exclusive, int waitMillis) {
   constexpr int kStepMillis = 5;
   for (int waited = 0;; waited += kStepMillis) {
-    if (::fcntl(fd_, command, &lock) == 0) return true;
+    if (SetLock(fd_, static_cast<short>(exclusive ? F_WRLCK : F_RDLCK)) == 0) return true;
     if (errno == EINTR) continue;
-    if (errno != EAGAIN && errno != EACCES) return Fail();
+    // A file system that keeps no locks (ENOLCK): no one can hold one.
+    if (errno != EAGAIN && errno != EACCES) return true;
     if (waited >= waitMillis) {
       error_ = "another program keeps it locked";
       return false;
@@ -118,16 +127,7 @@ bool File::Lock(bool exclusive, int waitMillis) {
   }
 }
 
-void File::Unlock() {
-  struct flock lock {};
-  lock.l_type = F_UNLCK;
-  lock.l_whence = SEEK_SET;
-#ifdef F_OFD_SETLK
-  ::fcntl(fd_, F_OFD_SETLK, &lock);
-#else
-  ::fcntl(fd_, F_SETLK, &lock);
-#endif
-}
+void File::Unlock() { SetLock(fd_, F_UNLCK); }
 
 bool File::ReadAt(int64_t offset, std::vector<uint8_t>& out, size_t size) {
   out.assign(size, 0);

@@ -37,7 +37,9 @@ class File {
   bool WriteAt(int64_t offset, const std::vector<uint8_t>& bytes);
   // Takes an advisory lock of the whole file, shared (for reading) or
   // exclusive (for writing), waiting at most `waitMillis` for another
-  // program that holds one. False with Error() set when it was not taken.
+  // program that holds one. False with Error() set when another program
+  // held it all that time; true without a lock where the file system keeps
+  // none.
   // Unlock() gives it back; closing the file does too.
   bool Lock(bool exclusive, int waitMillis);
   void Unlock();
