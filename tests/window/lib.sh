@@ -3,10 +3,17 @@
 
 work=$(mktemp -d)
 display=${VESKA_TEST_DISPLAY:-:$((100 + RANDOM % 800))}
-Xvfb "$display" -screen 0 1024x768x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
-xvfb=$!
 export DISPLAY=$display SDL_AUDIODRIVER=dummy
-for _ in $(seq 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
+# The server that answers must be ours: a server of the same number that is
+# still going away (the last test's) is waited for.
+for _ in $(seq 5); do
+  Xvfb "$display" -screen 0 1024x768x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
+  xvfb=$!
+  for _ in $(seq 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
+  sleep 0.2
+  kill -0 $xvfb 2>/dev/null && break
+  sleep 1
+done
 
 # find_window TITLE [PID]: sets win to the id of the program's window (of
 # process PID when given).

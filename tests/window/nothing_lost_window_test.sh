@@ -10,7 +10,17 @@ game=""
 trap 'kill $game $xvfb 2>/dev/null || true; rm -rf "$work"' EXIT
 cd "$work"
 
-fail() { echo "$*"; cat "$work/game.log" 2>/dev/null || true; exit 1; }
+fail() {
+  echo "$*"
+  cat "$work/game.log" 2>/dev/null || true
+  if [ -n "$game" ] && ! kill -0 "$game" 2>/dev/null; then
+    local status=0
+    wait "$game" 2>/dev/null || status=$?
+    echo "(the game had ended with status $status)"
+  fi
+  xdpyinfo >/dev/null 2>&1 || echo "(the X server $display does not answer)"
+  exit 1
+}
 
 # A bad argument, and no display, with standard error a pipe whose reader
 # is gone: the usual status, not the end by SIGPIPE (141).
