@@ -117,4 +117,21 @@ std::string Utf8ToCp437(std::string_view text) {
   return out;
 }
 
+std::string Cp437ToUtf8(std::string_view bytes) {
+  std::string out;
+  for (const char byte : bytes) {
+    const auto b = static_cast<uint8_t>(byte);
+    const char32_t c = b == 0x7F ? char32_t{0x2302} : b < 0x80 ? char32_t{b} : char32_t{kHigh[b - 0x80]};
+    if (c < 0x80) {
+      out += static_cast<char>(c);
+    } else if (c < 0x800) {
+      out += {static_cast<char>(0xC0 | (c >> 6)), static_cast<char>(0x80 | (c & 0x3F))};
+    } else {
+      out += {static_cast<char>(0xE0 | (c >> 12)), static_cast<char>(0x80 | ((c >> 6) & 0x3F)),
+              static_cast<char>(0x80 | (c & 0x3F))};
+    }
+  }
+  return out;
+}
+
 }  // namespace platform

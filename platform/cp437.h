@@ -1,5 +1,5 @@
 #pragma once
-// Text from the operating system (UTF-8) to code page 437 bytes.
+// Text from the operating system (UTF-8) to code page 437 bytes, and back.
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -23,5 +23,9 @@ std::vector<char32_t> DecodeUtf8(std::string_view text);
 // The code page 437 bytes of a UTF-8 text, folded as FoldToCp437 does;
 // characters with no form at all are dropped.
 std::string Utf8ToCp437(std::string_view text);
+
+// The UTF-8 text of code page 437 bytes, as the screen shows them (the
+// bytes below 32 stay as they are).
+std::string Cp437ToUtf8(std::string_view bytes);
 
 }  // namespace platform

@@ -41,6 +41,8 @@ class KeyboardBuffer {
   // The next key, or the empty string when none is waiting. Never waits.
   std::string Read();
   bool Waiting() const { return !keys_.empty(); }
+  // How many keys are waiting.
+  size_t Size() const { return keys_.size(); }
 
  private:
   std::deque<std::string> keys_;

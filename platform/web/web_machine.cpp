@@ -8,6 +8,7 @@
 
 #include "platform/cp437.h"
 #include "platform/picture.h"
+#include "platform/web/web_storage.h"
 
 // The page's side (platform/web/page/veska-page.js) keeps a queue of input
 // events in Module.veskaEvents, draws what web_present hands it, plays the
@@ -71,11 +72,11 @@ EM_JS(void, web_tone, (int hz, double seconds), { Module.veskaTone(hz, seconds);
 
 EM_JS(void, web_ended, (int status), { Module.veskaEnded(status); });
 
-EM_JS(void, web_store, (const char* name, const char* hex), {
-  try {
-    localStorage.setItem("veska:" + UTF8ToString(name), UTF8ToString(hex));
-  } catch (e) {
-  }
+// Where the page should look and what its text field should hold
+// (numbers: see WebMachine::ShowFocus).
+EM_JS(void, web_focus, (const int* numbers, int count, const char* text), {
+  if (Module.veskaFocus) Module.veskaFocus(Array.from(HEAP32.subarray(numbers >> 2, (numbers >> 2) + count)),
+                                           UTF8ToString(text));
 });
 // clang-format on
 
@@ -84,6 +85,9 @@ namespace platform {
 namespace {
 
 constexpr double kRefreshMs = 1000.0 / 60;
+// Keys the page sent that the keyboard buffer has no room for yet wait
+// here, up to this many.
+constexpr size_t kMostWaitingKeys = 256;
 
 // A key the page names as KeyboardEvent.key does, as the PC's key bytes;
 // the printable ones come as text.
@@ -116,10 +120,6 @@ std::string PcKey(const std::string& name, bool shift, bool ctrl) {
 
 WebMachine::WebMachine(int64_t startMicros, std::string persistName)
     : Machine(startMicros), persistName_(std::move(persistName)), startMs_(web_now_ms()), lastYieldMs_(startMs_) {
-  if (!persistName_.empty()) {
-    std::ifstream in(persistName_, std::ios::binary);
-    persisted_.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  }
   FeedMove(320, 240);
 }
 
@@ -130,11 +130,41 @@ void WebMachine::Persist() {
   std::ifstream in(persistName_, std::ios::binary);
   std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
   if (bytes == persisted_) return;
-  persisted_ = bytes;
-  static const char* kHex = "0123456789abcdef";
-  std::string hex;
-  for (uint8_t b : bytes) hex += {kHex[b >> 4], kHex[b & 15]};
-  web_store(persistName_.c_str(), hex.c_str());
+  // When the browser refuses them, the page says so and the next wait
+  // tries again.
+  if (web_storage::Store(persistName_, bytes)) persisted_ = bytes;
+}
+
+std::optional<std::vector<uint8_t>> WebMachine::TakeStored() {
+  if (persistName_.empty()) return std::nullopt;
+  bool readable = true;
+  auto stored = web_storage::Load(persistName_, readable);
+  if (!readable && !unreadableReported_) {
+    unreadableReported_ = true;
+    Report("the stored " + persistName_ + " is not one this page wrote: it is not used");
+  }
+  if (!stored) return std::nullopt;
+  std::ofstream out(persistName_, std::ios::binary | std::ios::trunc);
+  out.write(reinterpret_cast<const char*>(stored->data()), static_cast<std::streamsize>(stored->size()));
+  persisted_ = *stored;
+  return stored;
+}
+
+bool WebMachine::OpenFile(File& file, const std::string& path) {
+  if (!persistName_.empty() && path == persistName_) {
+    TakeStored();
+    savePending_ = true;
+  }
+  return Machine::OpenFile(file, path);
+}
+
+void WebMachine::PersistAfterSave() {
+  // The program's first call after opening the kept file comes after its
+  // save: the bytes reach the storage then, before another tab's can be
+  // taken in.
+  if (!savePending_) return;
+  savePending_ = false;
+  Persist();
 }
 
 void WebMachine::Ended(int status) {
@@ -155,20 +185,68 @@ void WebMachine::TakeEvents() {
         FeedButton(numbers[0], type == 2);
         break;
       case 4:
-        if (std::string key = PcKey(text, numbers[0] != 0, numbers[1] != 0); !key.empty()) FeedKey(key);
+        if (std::string key = PcKey(text, numbers[0] != 0, numbers[1] != 0); !key.empty()) {
+          waitingKeys_.push_back(key);
+        }
         break;
       case 5:
-        for (char c : Utf8ToCp437(text)) FeedKey(std::string(1, c));
+        for (char c : Utf8ToCp437(text)) waitingKeys_.emplace_back(1, c);
         break;
       case 6: RequestQuit(); break;
+      case 7: FieldEdited(text); break;
       default: break;
     }
   }
+  while (waitingKeys_.size() > kMostWaitingKeys) waitingKeys_.pop_back();
+  FeedWaitingKeys();
+}
+
+void WebMachine::FeedWaitingKeys() {
+  while (!waitingKeys_.empty() && Keyboard().Size() < KeyboardBuffer::kCapacity) {
+    FeedKey(waitingKeys_.front());
+    waitingKeys_.pop_front();
+  }
+}
+
+void WebMachine::FieldEdited(const std::string& utf8) {
+  // The difference from what the field held before, as the keys that make
+  // it: backspaces to the first changed letter, then the new letters.
+  const std::string now = Utf8ToCp437(utf8);
+  size_t same = 0;
+  while (same < now.size() && same < fieldTyped_.size() && now[same] == fieldTyped_[same]) ++same;
+  for (size_t i = same; i < fieldTyped_.size(); ++i) waitingKeys_.push_back(OrdinaryKey(kBackspace));
+  for (size_t i = same; i < now.size(); ++i) waitingKeys_.emplace_back(1, now[i]);
+  fieldTyped_ = now;
+}
+
+void WebMachine::ShowFocus() {
+  if (!focus_) return;
+  PageFocus focus = focus_();
+  const bool newField = focus.field != shownFocus_.field || !(focus.fieldRect == shownFocus_.fieldRect);
+  // A new field starts from the program's text; a field whose keys have
+  // all been read and that holds other than what the page typed (a key
+  // refused, a name at its longest) is set back to the program's text.
+  const bool settled = waitingKeys_.empty() && Keyboard().Size() == 0;
+  if (newField || (settled && focus.text != fieldTyped_)) {
+    fieldTyped_ = focus.text;
+    ++fieldSync_;
+  }
+  if (focusShown_ && focus == shownFocus_ && fieldSync_ == shownSync_) return;
+  focusShown_ = true;
+  shownFocus_ = focus;
+  shownSync_ = fieldSync_;
+  const PageRect& w = focus.window;
+  const PageRect& d = focus.dialog;
+  const PageRect& f = focus.fieldRect;
+  const int numbers[] = {w.left, w.top,  w.right, w.bottom, d.left,          d.top,           d.right, d.bottom,
+                         f.left, f.top,  f.right, f.bottom, int{focus.field}, focus.maxLength, fieldSync_};
+  web_focus(numbers, static_cast<int>(std::size(numbers)), Cp437ToUtf8(fieldTyped_).c_str());
 }
 
 void WebMachine::Pump() {
   const double now = web_now_ms();
   GetClock().SetElapsed(static_cast<int64_t>((now - startMs_) * 1000));
+  PersistAfterSave();
   TakeEvents();
   PresentIfDue(false);
 }
@@ -194,6 +272,7 @@ void WebMachine::PresentIfDue(bool atOnce) {
   picture_.resize(static_cast<size_t>(w * h));
   const uint32_t border = ComposePicture(*this, pointer, Mouse().Visibility(), 0, h - 1, PixelOrder::kAbgr, picture_);
   web_present(picture_.data(), w, h, border);
+  ShowFocus();
 }
 
 void WebMachine::ModeChanged() {
@@ -212,6 +291,8 @@ void WebMachine::KeyPolled() {
     PresentIfDue(true);
   }
   ++keyPolls_;
+  PersistAfterSave();
+  FeedWaitingKeys();
   const double now = web_now_ms();
   if (now - lastYieldMs_ >= kRefreshMs) {
     lastYieldMs_ = now;
@@ -235,6 +316,7 @@ void WebMachine::IdleWait(bool inputWaiting) {
   // changed; then sleep until input, the clock's next tick or due event,
   // or the moment a changed picture may be shown.
   PresentIfDue(true);
+  ShowFocus();
   Persist();
   web_wait(IdleWaitMillis());
   quietPasses_ = 0;

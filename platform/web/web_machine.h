@@ -4,10 +4,14 @@
 // browser's local storage. Built with emscripten; the program's loops run
 // unchanged, suspended (ASYNCIFY) while they wait so that the page lives.
 #include <cstdint>
+#include <deque>
+#include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "platform/machine.h"
+#include "platform/web/page_focus.h"
 
 namespace platform {
 
@@ -20,10 +24,23 @@ class WebMachine : public Machine {
   // The local time of day now, from the page's clock.
   static int64_t LocalMicrosSinceMidnight();
 
+  // Where the page should look and what it should let the player type
+  // (see PageFocus); asked whenever the picture is shown or the program
+  // waits. Without it the page shows the whole screen.
+  void SetPageFocus(std::function<PageFocus()> focus) { focus_ = std::move(focus); }
+
   // Writes the kept file to local storage when its bytes changed.
   void Persist();
+  // The kept file as stored now (another tab may have written it), copied
+  // over the program's copy; nothing when there is none or the storage is
+  // blocked.
+  std::optional<std::vector<uint8_t>> TakeStored();
   // The program ended with `status`: the file is kept and the page told.
   void Ended(int status);
+
+  // The kept file is read afresh from local storage whenever the program
+  // opens it, so that a save keeps what other tabs stored meanwhile.
+  bool OpenFile(File& file, const std::string& path) override;
 
  protected:
   void Pump() override;
@@ -35,9 +52,16 @@ class WebMachine : public Machine {
  private:
   void TakeEvents();
   void PresentIfDue(bool atOnce);
+  // The page's text field now holds `utf8`: what changed is typed.
+  void FieldEdited(const std::string& utf8);
+  // Keys go to the keyboard buffer as it has room.
+  void FeedWaitingKeys();
+  void ShowFocus();
+  void PersistAfterSave();
 
   std::string persistName_;
   std::vector<uint8_t> persisted_;
+  bool savePending_ = false, unreadableReported_ = false;
   std::vector<uint32_t> picture_;
   double startMs_ = 0, lastPresentMs_ = -1e9, lastYieldMs_ = 0;
   uint64_t shownGeneration_ = ~0ull;
@@ -46,6 +70,12 @@ class WebMachine : public Machine {
   bool inputSeen_ = false, presentPending_ = false, startedUp_ = false;
   int quietPasses_ = 0;
   uint64_t keyPolls_ = 0;
+  std::deque<std::string> waitingKeys_;
+  std::function<PageFocus()> focus_;
+  PageFocus shownFocus_;
+  std::string fieldTyped_;  // what the page's field holds, in code page 437
+  int fieldSync_ = 0, shownSync_ = -1;
+  bool focusShown_ = false;
 };
 
 }  // namespace platform

@@ -74,6 +74,11 @@ TEST(Cp437, EveryHighByteRoundTrips) {
   int mapped = 0;
   for (char32_t c = 0; c < 0x30000; ++c) mapped += platform::UnicodeToCp437(c).has_value() ? 1 : 0;
   EXPECT_EQ(mapped, 95 + 1 + 128);
+  // And every printable byte shown as text reads back as itself.
+  std::string all;
+  for (int b = 0x20; b < 0x100; ++b) all += static_cast<char>(b);
+  EXPECT_EQ(platform::Utf8ToCp437(platform::Cp437ToUtf8(all)), all);
+  EXPECT_EQ(platform::Cp437ToUtf8("Jos\x82 An\x93nimo \xb0"), "José Anônimo ░");
 }
 
 TEST(Cp437, LettersTheCodePageLacksAreFoldedToTheirPlainLetter) {

@@ -1,52 +1,95 @@
-// The page around a program built for the browser: its canvas, sized by
-// whole device pixels; pointer, touch and key events queued for the
-// program; the speaker through WebAudio; the program's file kept in local
-// storage; and window.veska.query for tests and bug reports.
+// The page around a program built for the browser: its canvas (placed by
+// veska-view.js); pointer, touch and key events queued for the program;
+// the speaker through WebAudio; the program's file kept in local storage
+// (veska-storage.js) and taken in when another tab stores it; a text field
+// for touch screens (veska-typing.js); what the page says while it loads,
+// when it cannot start and when the program ends; and window.veska for
+// tests and bug reports:
+//   veska.query(text)  answers the headless runner's queries (state, board, records)
+//   veska.toPage(x, y) the page (CSS) coordinates {x, y, visible} of the centre of
+//                      screen pixel (x, y) as shown now: where to tap or click it
+//   veska.ended()      whether the program has ended
 "use strict";
 
 window.VeskaPage = {
   start(options) {
-    const canvas = document.getElementById("screen");
-    const wrapper = document.getElementById("wrapper");
-    const status = document.getElementById("status");
+    const $ = id => document.getElementById(id);
+    const canvas = $("screen"), wrapper = $("wrapper"), clip = $("clip");
+    const status = $("status"), message = $("message"), restart = $("restart"), notice = $("notice");
     const context = canvas.getContext("2d");
     const events = [];
     let image = null;
     let audio = null;
     let nextTone = 0;
     let ended = false;
+    let focus = null;  // the program's window and dialog, as veskaFocus last said
+    let focusKey = "";
 
+    const show = (text, button) => {
+      message.textContent = text;
+      status.hidden = false;
+      restart.hidden = !button;
+      if (button) {
+        restart.textContent = button;
+        restart.focus();
+      }
+    };
+    // The program cannot start or go on: the page says why, in place of a
+    // black page.
+    const fail = text => {
+      ended = true;
+      show(text, "Tentar de novo");
+    };
+    const tell = text => {
+      notice.textContent = text;
+      notice.hidden = false;
+    };
+    restart.addEventListener("click", () => location.reload());
+
+    if (location.protocol === "file:") {
+      fail("Esta página precisa ser aberta por um servidor web: aberta como arquivo (file://), o navegador não " +
+           "carrega o jogo. Na pasta da página, rode por exemplo \"python3 -m http.server\" e abra " +
+           "http://localhost:8000/ no navegador.");
+      restart.hidden = true;
+      return;
+    }
+    if (typeof WebAssembly !== "object" || typeof WebAssembly.instantiate !== "function") {
+      fail("Este navegador não executa WebAssembly, de que o jogo precisa. Abra a página num navegador atual " +
+           "(ou ative o WebAssembly nas configurações).");
+      restart.hidden = true;
+      return;
+    }
+
+    const storage = VeskaStorage.create(tell);
+    const view = VeskaView.create(canvas, clip, wrapper);
     const push = event => {
       if (ended) return;
       events.push(event);
       if (Module.veskaWake) Module.veskaWake();
+    };
+    const typingElement = $("typing");
+    const typing = VeskaTyping.create(typingElement, push, (x, y) => view.toPage(x, y));
+    const layout = () => {
+      view.layout();
+      typing.place();
     };
     const wakeAudio = () => {
       if (!audio && window.AudioContext) audio = new AudioContext();
       if (audio && audio.state === "suspended") audio.resume();
     };
 
-    // The picture's place: a whole number of device pixels per screen pixel
-    // (360x480 shown at 4:3), or the whole width of a narrower viewport.
-    const resize = () => {
-      const ratio = window.devicePixelRatio || 1;
-      const w = canvas.width, h = canvas.height;
-      const shownW = w === 360 ? 640 : w;
-      const roomW = wrapper.clientWidth || window.innerWidth, roomH = wrapper.clientHeight || window.innerHeight;
-      const k = Math.floor(Math.min(roomW * ratio / shownW, roomH * ratio / h));
-      let cssW, cssH;
-      if (k >= 1) {
-        cssW = shownW * k / ratio;
-        cssH = h * k / ratio;
-      } else {
-        cssW = Math.min(roomW, roomH * shownW / h);
-        cssH = cssW * h / shownW;
-      }
-      canvas.style.width = cssW + "px";
-      canvas.style.height = cssH + "px";
+    window.addEventListener("resize", layout);
+    document.addEventListener("fullscreenchange", layout);
+    // A device-pixel ratio that changes (the window moved to another
+    // monitor, the page zoomed) fits the picture again.
+    const watchRatio = () => {
+      if (!window.matchMedia) return;
+      window.matchMedia(`(resolution: ${window.devicePixelRatio || 1}dppx)`).addEventListener("change", () => {
+        layout();
+        watchRatio();
+      }, {once: true});
     };
-    window.addEventListener("resize", resize);
-    document.addEventListener("fullscreenchange", resize);
+    watchRatio();
 
     const where = e => {
       const r = canvas.getBoundingClientRect();
@@ -54,80 +97,174 @@ window.VeskaPage = {
               Math.floor((e.clientY - r.top) * canvas.height / r.height)];
     };
     const buttonOf = e => (e.button === 2 ? 1 : e.button === 1 ? 2 : 0);
+    const move = (x, y) => push({type: 1, a: x, b: y});
+    const press = (button, x, y) => push({type: 2, a: button, b: x, c: y});
+    const letGo = (button, x, y) => push({type: 3, a: button, b: x, c: y});
 
-    // Touch: a tap is a left click; a long press (400 ms, the face shows it
-    // as for a held button) is a right click; a drag drags as the mouse does.
-    let longPress = null;
+    // Touch. One finger: a tap is a left click; a long press (400 ms) a
+    // right click; a finger that moves first presses where it came down and
+    // drags as the mouse does. Nothing reaches the program until one of
+    // those is known. A second finger makes it a gesture of the page's
+    // (zoom and pan in the phone view) until every finger is lifted: a drag
+    // that had begun is let go where it does nothing.
+    const touches = new Map();
+    let gesture = null;  // the one finger: {id, x, y, client, state: "waiting" or "dragging", timer}
+    let pinching = false;
+    const freePoint = g => {
+      const w = focus && focus.window;
+      // Where the press began when it was on the title bar (the window is
+      // dropped where it was), else a screen column the window leaves free.
+      if (w && g.y >= w[1] && g.y <= w[1] + 17 && g.x >= w[0] && g.x <= w[2]) return [g.x, g.y];
+      return [w && w[0] === 0 ? canvas.width - 1 : 0, 0];
+    };
+    const dropGesture = () => {
+      if (!gesture) return;
+      clearTimeout(gesture.timer);
+      if (gesture.state === "dragging") {
+        const [x, y] = freePoint(gesture);
+        move(x, y);
+        letGo(0, x, y);
+      }
+      gesture = null;
+    };
+    const twoFingers = () => [...touches.values()].slice(0, 2);
+
     canvas.addEventListener("pointerdown", e => {
       wakeAudio();
+      e.preventDefault();
+      typing.focus();  // in the tap itself, so that the on-screen keyboard may come up
       try {
         canvas.setPointerCapture(e.pointerId);  // a drag let go outside the canvas still ends
       } catch (error) {
         // not a pointer the browser knows (a synthetic one): nothing to capture
       }
       const [x, y] = where(e);
-      push({type: 1, a: x, b: y});
-      push({type: 2, a: buttonOf(e), b: x, c: y});
-      if (e.pointerType === "touch") {
-        longPress = {x, y, timer: setTimeout(() => {
-          longPress.fired = true;
-          // The left press is let go off the board, then the right click.
-          push({type: 1, a: 0, b: 0});
-          push({type: 3, a: 0, b: 0, c: 0});
-          push({type: 1, a: x, b: y});
-          push({type: 2, a: 1, b: x, c: y});
-          push({type: 3, a: 1, b: x, c: y});
-        }, 400)};
+      if (e.pointerType !== "touch") {
+        move(x, y);
+        press(buttonOf(e), x, y);
+        return;
       }
-      e.preventDefault();
+      touches.set(e.pointerId, [e.clientX, e.clientY]);
+      if (touches.size >= 2 || pinching) {
+        dropGesture();
+        if (!pinching && touches.size >= 2) view.pinchStart(...twoFingers());
+        pinching = true;
+        return;
+      }
+      const g = {id: e.pointerId, x, y, client: [e.clientX, e.clientY], state: "waiting", timer: 0};
+      g.timer = setTimeout(() => {
+        if (gesture !== g || g.state !== "waiting") return;
+        move(g.x, g.y);
+        press(1, g.x, g.y);
+        letGo(1, g.x, g.y);
+        gesture = null;
+      }, 400);
+      gesture = g;
     });
     canvas.addEventListener("pointermove", e => {
       const [x, y] = where(e);
-      if (longPress && !longPress.fired && Math.hypot(x - longPress.x, y - longPress.y) > 6) {
-        clearTimeout(longPress.timer);
-        longPress = null;
+      if (e.pointerType !== "touch") {
+        move(x, y);
+        return;
       }
-      if (longPress && longPress.fired) return;
-      push({type: 1, a: x, b: y});
+      if (!touches.has(e.pointerId)) return;
+      touches.set(e.pointerId, [e.clientX, e.clientY]);
+      if (pinching) {
+        if (touches.size >= 2) view.pinchMove(...twoFingers());
+        typing.place();
+        return;
+      }
+      const g = gesture;
+      if (!g || g.id !== e.pointerId) return;
+      if (g.state === "waiting" && Math.hypot(e.clientX - g.client[0], e.clientY - g.client[1]) > 8) {
+        clearTimeout(g.timer);
+        g.state = "dragging";
+        move(g.x, g.y);
+        press(0, g.x, g.y);
+      }
+      if (g.state === "dragging") move(x, y);
     });
     const release = e => {
       const [x, y] = where(e);
-      if (longPress) {
-        clearTimeout(longPress.timer);
-        const fired = longPress.fired;
-        longPress = null;
-        if (fired) return;
+      if (e.pointerType !== "touch") {
+        letGo(buttonOf(e), x, y);
+        return;
       }
-      push({type: 3, a: buttonOf(e), b: x, c: y});
+      if (!touches.delete(e.pointerId)) return;
+      if (pinching) {
+        if (touches.size === 0) {
+          pinching = false;
+          view.pinchEnd();
+        } else if (touches.size >= 2) {
+          view.pinchStart(...twoFingers());
+        }
+        return;
+      }
+      const g = gesture;
+      if (!g || g.id !== e.pointerId) return;
+      if (e.type === "pointercancel") {
+        dropGesture();
+        return;
+      }
+      clearTimeout(g.timer);
+      gesture = null;
+      if (g.state === "waiting") {
+        move(g.x, g.y);
+        press(0, g.x, g.y);
+        letGo(0, g.x, g.y);
+      } else {
+        letGo(0, x, y);
+      }
     };
     canvas.addEventListener("pointerup", release);
     canvas.addEventListener("pointercancel", release);
-    canvas.addEventListener("contextmenu", e => e.preventDefault());
+    document.addEventListener("contextmenu", e => e.preventDefault());
 
     const fullScreen = () => {
       if (document.fullscreenElement) document.exitFullscreen();
-      else if (wrapper.requestFullscreen) wrapper.requestFullscreen();
+      else if (document.documentElement.requestFullscreen) document.documentElement.requestFullscreen();
     };
-    const button = document.getElementById("fullscreen");
-    if (button) button.addEventListener("click", fullScreen);
+    $("fullscreen").addEventListener("click", fullScreen);
+    // Every key goes to the program; only those it uses (text, Enter,
+    // Backspace, Escape, Tab, none with Ctrl, Alt or Meta) lose their
+    // browser meaning, so that F5, Ctrl+R, Ctrl+plus, Alt+Left work.
+    const gameKeys = ["Enter", "Backspace", "Escape", "Tab"];
     window.addEventListener("keydown", e => {
       wakeAudio();
       if (e.key === "Enter" && e.altKey) {
         fullScreen();
-      } else if (e.key.length === 1 && !e.ctrlKey && !e.altKey && !e.metaKey) {
-        push({type: 5, text: e.key});
-      } else if (!["Shift", "Control", "Alt", "Meta", "CapsLock"].includes(e.key)) {
-        push({type: 4, a: e.shiftKey ? 1 : 0, b: e.ctrlKey ? 1 : 0, text: e.key});
+        e.preventDefault();
+        return;
       }
-      if (e.target === document.body || e.target === canvas) e.preventDefault();
+      const inField = e.target === typingElement;
+      // What the text field takes (text, a deletion, an input method's
+      // keys) comes through its own events.
+      if (inField && (e.isComposing || e.keyCode === 229)) return;
+      const modified = e.ctrlKey || e.altKey || e.metaKey;
+      const printable = e.key.length === 1 && !modified;
+      if (!(inField && (printable || (e.key === "Backspace" && !typing.isEmpty())))) {
+        if (printable) push({type: 5, text: e.key});
+        else if (!["Shift", "Control", "Alt", "Meta", "CapsLock"].includes(e.key)) {
+          push({type: 4, a: e.shiftKey ? 1 : 0, b: e.ctrlKey ? 1 : 0, text: e.key});
+        }
+        const ours = !modified && (printable || gameKeys.includes(e.key));
+        const onPage = e.target === document.body || e.target === canvas || e.target === document.documentElement;
+        if (ours && (onPage || inField)) e.preventDefault();
+      }
     });
 
+    // Leaving the page or hiding it keeps what ending the program keeps.
     const persist = () => {
       if (Module._veska_persist && !ended) Module._veska_persist();
     };
     window.addEventListener("pagehide", persist);
     document.addEventListener("visibilitychange", () => {
       if (document.visibilityState === "hidden") persist();
+    });
+    window.addEventListener("storage", e => {
+      if (options.persist && e.key === "veska:" + options.persist && Module._veska_stored_changed && !ended) {
+        Module._veska_stored_changed();
+      }
     });
 
     window.veska = {
@@ -140,23 +277,26 @@ window.VeskaPage = {
         Module._free(at);
         return answer;
       },
+      toPage: (x, y) => view.toPage(x, y),
       ended: () => ended,
     };
 
     // ?time=HH:MM:SS starts the clock at that time of day, so that a test
     // can replay a board.
     const time = /^(\d\d):(\d\d):(\d\d)$/.exec(new URLSearchParams(location.search).get("time") || "");
+    const rect = (n, at) => (n[at + 2] >= n[at] ? n.slice(at, at + 4) : null);
 
     window.Module = {
       canvas,
       veskaStartMicros: time ? ((+time[1] * 60 + +time[2]) * 60 + +time[3]) * 1e6 : undefined,
       veskaEvents: events,
       veskaWake: null,
+      veskaStorage: storage,
       veskaMode(w, h) {
         canvas.width = w;
         canvas.height = h;
         image = context.createImageData(w, h);
-        resize();
+        layout();
       },
       veskaPresent(bytes, w, h, border) {
         if (!image || image.width !== w || image.height !== h) image = context.createImageData(w, h);
@@ -165,7 +305,23 @@ window.VeskaPage = {
         wrapper.style.background = "#" + ((border & 0xFF) << 16 | (border & 0xFF00) | (border >> 16 & 0xFF))
             .toString(16).padStart(6, "0");
         window.veskaPresents = (window.veskaPresents || 0) + 1;
-        if (window.veskaFirstPresentMs === undefined) window.veskaFirstPresentMs = performance.now();
+        if (window.veskaFirstPresentMs === undefined) {
+          window.veskaFirstPresentMs = performance.now();
+          if (!ended) status.hidden = true;
+        }
+      },
+      // numbers: the window, the dialog, the text field's rectangle (left,
+      // top, right, bottom each), the field's kind, its longest text and
+      // the number of its last setting; text: what the field holds.
+      veskaFocus(numbers, text) {
+        const next = rect(numbers, 0) ? {window: rect(numbers, 0), dialog: rect(numbers, 4)} : null;
+        const key = JSON.stringify(next);
+        if (next && key !== focusKey) {
+          focusKey = key;
+          focus = next;
+          view.setFocus(next);
+        }
+        typing.update(numbers[12], numbers[13], rect(numbers, 8), text, numbers[14]);
       },
       veskaTone(hz, seconds) {
         if (!audio) return;
@@ -180,26 +336,33 @@ window.VeskaPage = {
         oscillator.stop(start + seconds);
         nextTone = start + seconds;
       },
-      preRun: [() => {
-        if (!options.persist) return;
-        const hex = localStorage.getItem("veska:" + options.persist);
-        if (!hex) return;
-        const bytes = new Uint8Array(hex.length / 2);
-        for (let i = 0; i < bytes.length; ++i) bytes[i] = parseInt(hex.substr(2 * i, 2), 16);
-        FS.writeFile(options.persist, bytes);
-      }],
       veskaEnded(code) {
         ended = true;
-        status.hidden = false;
-        status.querySelector(".code").textContent = String(code);
+        typing.update(0);
+        show(`O programa terminou (estado ${code}).`, "Começar de novo");
+      },
+      // A file that does not arrive, or a program that stops on an error.
+      onAbort(what) {
+        if (ended) return;
+        const file = (/[\w.-]+\.wasm/.exec(String(what)) || [])[0];
+        if (window.veskaPresents === undefined) {
+          fail(`Não foi possível carregar o jogo (${file || options.program + ".wasm"}). Verifique a conexão ` +
+               "e recarregue a página.");
+        } else {
+          fail("O programa parou por um erro. Recarregue a página para começar de novo.");
+        }
       },
       print: text => console.log(text),
       printErr: text => console.error(text),
     };
-    const restart = document.getElementById("restart");
-    if (restart) restart.addEventListener("click", () => location.reload());
+    layout();
     const script = document.createElement("script");
     script.src = options.program + ".js";
+    script.onerror = () => fail(`Não foi possível carregar o jogo (${script.src.split("/").pop()}). Verifique a ` +
+                                "conexão e recarregue a página.");
     document.body.appendChild(script);
+
+    // Offline after one visit; installable.
+    if ("serviceWorker" in navigator) navigator.serviceWorker.register("sw.js").catch(() => {});
   },
 };

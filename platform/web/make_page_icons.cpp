@@ -1,0 +1,128 @@
+// make_page_icons OUTDIR SIZE...: the pages' icons (the favicon and those of
+// the web app manifest), OUTDIR/veska2-SIZE.png and OUTDIR/tirmol-SIZE.png
+// for each size, a multiple of 16: the programs' own 16x16 icons scaled by
+// whole pixels. Built for node with the browser build, run while building.
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <cstdlib>
+#include <fstream>
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "demo/icon.h"
+#include "game/display/icon.h"
+#include "game/display/pictures.h"
+#include "platform/machine.h"
+
+namespace {
+
+// A machine that only holds video memory: enough to draw the pictures.
+class PictureMachine : public platform::Machine {
+ public:
+  PictureMachine() : Machine(0) {}
+
+ protected:
+  void Pump() override {}
+  void PlayTone(int, double) override {}
+  void IdleWait(bool) override {}
+};
+
+uint32_t Crc32(const std::vector<uint8_t>& bytes, size_t from) {
+  uint32_t crc = 0xFFFFFFFFu;
+  for (size_t i = from; i < bytes.size(); ++i) {
+    crc ^= bytes[i];
+    for (int k = 0; k < 8; ++k) crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
+  }
+  return ~crc;
+}
+
+void Put32(std::vector<uint8_t>& out, uint32_t v) {
+  for (int shift = 24; shift >= 0; shift -= 8) out.push_back(static_cast<uint8_t>(v >> shift));
+}
+
+void Chunk(std::vector<uint8_t>& png, const char* type, const std::vector<uint8_t>& data) {
+  Put32(png, static_cast<uint32_t>(data.size()));
+  const size_t start = png.size();
+  png.insert(png.end(), type, type + 4);
+  png.insert(png.end(), data.begin(), data.end());
+  Put32(png, Crc32(png, start));
+}
+
+// An RGBA PNG whose image data is zlib's stored (uncompressed) blocks.
+std::vector<uint8_t> Png(const std::vector<uint32_t>& argb, int size) {
+  const int scale = size / 16;
+  std::vector<uint8_t> raw;
+  for (int y = 0; y < size; ++y) {
+    raw.push_back(0);  // no filter
+    for (int x = 0; x < size; ++x) {
+      const uint32_t c = argb[static_cast<size_t>((y / scale) * 16 + x / scale)];
+      raw.insert(raw.end(), {static_cast<uint8_t>(c >> 16), static_cast<uint8_t>(c >> 8), static_cast<uint8_t>(c),
+                             static_cast<uint8_t>(c >> 24)});
+    }
+  }
+  std::vector<uint8_t> z = {0x78, 0x01};
+  size_t at = 0;
+  do {
+    const size_t n = std::min<size_t>(65535, raw.size() - at);
+    z.push_back(at + n == raw.size() ? 1 : 0);
+    z.insert(z.end(), {static_cast<uint8_t>(n), static_cast<uint8_t>(n >> 8), static_cast<uint8_t>(~n),
+                       static_cast<uint8_t>(~n >> 8)});
+    z.insert(z.end(), raw.begin() + static_cast<std::ptrdiff_t>(at), raw.begin() + static_cast<std::ptrdiff_t>(at + n));
+    at += n;
+  } while (at < raw.size());
+  uint32_t a = 1, b = 0;
+  for (uint8_t v : raw) {
+    a = (a + v) % 65521;
+    b = (b + a) % 65521;
+  }
+  Put32(z, (b << 16) | a);
+  std::vector<uint8_t> png = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+  std::vector<uint8_t> header;
+  Put32(header, static_cast<uint32_t>(size));
+  Put32(header, static_cast<uint32_t>(size));
+  header.insert(header.end(), {8, 6, 0, 0, 0});  // 8 bits, RGBA
+  Chunk(png, "IHDR", header);
+  Chunk(png, "IDAT", z);
+  Chunk(png, "IEND", {});
+  return png;
+}
+
+bool Write(const std::string& path, const std::vector<uint8_t>& bytes) {
+  std::ofstream out(path, std::ios::binary);
+  out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  if (out.flush()) return true;
+  std::cerr << "make_page_icons: cannot write " << path << '\n';
+  return false;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc < 3) {
+    std::cerr << "usage: make_page_icons OUTDIR SIZE...\n";
+    return 2;
+  }
+  // The game's pictures are drawn as at its start-up.
+  PictureMachine machine;
+  veska::Screen screen(machine);
+  veska::DataList data;
+  veska::Font font;
+  veska::Pictures pictures;
+  screen.EnterGraphicsMode();
+  veska::BuildPictures(screen, data, font, pictures);
+  const std::array<std::pair<const char*, std::vector<uint32_t>>, 2> icons = {
+      {{"veska2", veska::IconArgb(pictures.IconPictures[0], machine.Screen16())}, {"tirmol", tirmol::WormIconArgb()}}};
+  for (int i = 2; i < argc; ++i) {
+    const int size = std::atoi(argv[i]);
+    if (size < 16 || size % 16 != 0) {
+      std::cerr << "make_page_icons: a size must be a multiple of 16: " << argv[i] << '\n';
+      return 2;
+    }
+    for (const auto& [name, argb] : icons) {
+      if (!Write(std::string(argv[1]) + "/" + name + "-" + argv[i] + ".png", Png(argb, size))) return 1;
+    }
+  }
+  return 0;
+}

@@ -1,0 +1,15 @@
+# cmake -DSITE=DIR -DTEMPLATE=sw.js.in -P make_service_worker.cmake: writes
+# DIR/sw.js listing the site's files, with a version drawn from their bytes.
+file(GLOB names RELATIVE ${SITE} ${SITE}/*.html ${SITE}/*.js ${SITE}/*.wasm ${SITE}/*.png ${SITE}/*.webmanifest)
+list(REMOVE_ITEM names sw.js)
+list(SORT names)
+set(contents "")
+set(SW_FILES "\"./\"")
+foreach(name ${names})
+  file(SHA256 ${SITE}/${name} hash)
+  string(APPEND contents "${name} ${hash}\n")
+  string(APPEND SW_FILES ", \"${name}\"")
+endforeach()
+string(SHA256 SW_VERSION "${contents}")
+string(SUBSTRING ${SW_VERSION} 0 16 SW_VERSION)
+configure_file(${TEMPLATE} ${SITE}/sw.js @ONLY)
