@@ -3,7 +3,8 @@ import fs from "node:fs";
 import http from "node:http";
 import path from "node:path";
 
-const kTypes = {".wasm": "application/wasm", ".js": "text/javascript", ".html": "text/html"};
+const kTypes = {".wasm": "application/wasm", ".js": "text/javascript", ".html": "text/html", ".png": "image/png",
+                ".webmanifest": "application/manifest+json"};
 
 // Serves `site`; resolves to the address to use and a function that stops.
 export async function serve(site) {

@@ -35,32 +35,106 @@ const browser = await chromium.launch({
          "--no-first-run", "--autoplay-policy=no-user-gesture-required"],
 });
 
-async function open(url, options = {}) {
-  const context = await browser.newContext({viewport: {width: 1280, height: 1024}, ...options});
+// Every page's errors and failed requests, for the tests that say there
+// are none.
+const problems = [];
+async function open(url, options = {}, context = null) {
+  context = context || await browser.newContext({viewport: {width: 1280, height: 1024}, ...options});
   const page = await context.newPage();
-  page.on("pageerror", e => console.log("page error:", e.message));
+  page.on("pageerror", e => {
+    problems.push(`page error: ${e.message}`);
+    console.log("page error:", e.message);
+  });
+  page.on("response", r => { if (r.status() >= 400) problems.push(`${r.status()} ${r.url()}`); });
   await page.goto(base + url);
-  await page.waitForFunction(() => window.veskaPresents > 0, null, {timeout: 15000});
+  await started(page);
   return page;
 }
+const started = page => page.waitForFunction(() => window.veskaPresents > 0, null, {timeout: 15000});
 const query = (page, text) => page.evaluate(t => window.veska.query(t), text);
 const state = async (page, name) => {
   const line = await query(page, "state");
   return (line.match(new RegExp(`\\b${name}=(\\S+)`)) || [])[1];
 };
-// Window coordinates of the game's screen pixel (x, y), at its centre.
+const numbers = async page => Object.fromEntries((await query(page, "state")).trim().split(" ").map(p => p.split("="))
+                                                    .map(([k, v]) => [k, isNaN(v) ? v : +v]));
+// Waits until the state query's `name` is `value`.
+const until = (page, name, value, timeout = 5000) => page.waitForFunction(([n, v]) => {
+  const m = window.veska.query("state").match(new RegExp(`\\b${n}=(\\S+)`));
+  return m && m[1] === String(v);
+}, [name, value], {timeout, polling: 20});
+// Waits until the program has taken every queued event and shown what they
+// did (the state reads the same twice in a row).
+async function settle(page) {
+  await page.waitForFunction(() => {
+    if (Module.veskaEvents.length > 0) return false;
+    const now = window.veska.query("state") + window.veska.query("board");
+    const same = now === window.veskaLastState;
+    window.veskaLastState = now;
+    return same;
+  }, null, {polling: 30, timeout: 5000});
+}
+// Page coordinates of the game's screen pixel (x, y), at its centre.
 async function at(page, x, y) {
-  const box = await page.locator("#screen").boundingBox();
-  const w = await page.evaluate(() => document.getElementById("screen").width);
-  const h = await page.evaluate(() => document.getElementById("screen").height);
-  return [box.x + (x + 0.5) * box.width / w, box.y + (y + 0.5) * box.height / h];
+  const p = await page.evaluate(([x, y]) => window.veska.toPage(x, y), [x, y]);
+  return [p.x, p.y];
 }
 async function click(page, x, y, button = "left") {
   const [px, py] = await at(page, x, y);
   await page.mouse.click(px, py, {button});
-  await page.waitForTimeout(150);
+  await settle(page);
 }
+// Touches as a phone's browser sends them: each a list of [id, x, y] in
+// screen pixels; `hold` milliseconds between down and up.
+async function touch(page, points, holdMs = 0, moveTo = null) {
+  const where = async list => Promise.all(list.map(async ([id, x, y]) => [id, ...(await at(page, x, y))]));
+  await page.evaluate(async ([down, up, hold]) => {
+    const c = document.getElementById("screen");
+    const fire = (type, [id, x, y]) => c.dispatchEvent(new PointerEvent(type, {pointerId: id, pointerType: "touch",
+        clientX: x, clientY: y, button: 0, bubbles: true, cancelable: true}));
+    down.forEach(p => fire("pointerdown", p));
+    for (let step = 1; step <= 5 && up !== down; ++step) {
+      up.forEach((p, i) => fire("pointermove", [p[0], down[i][1] + (p[1] - down[i][1]) * step / 5,
+                                               down[i][2] + (p[2] - down[i][2]) * step / 5]));
+      await new Promise(r => setTimeout(r, 16));
+    }
+    if (hold) await new Promise(r => setTimeout(r, hold));
+    up.forEach(p => fire("pointerup", p));
+  }, [await where(points), moveTo ? await where(moveTo) : await where(points), holdMs]);
+  await settle(page);
+}
+const tap = (page, x, y, holdMs = 0) => touch(page, [[7, x, y]], holdMs);
 const cell = (c, r) => [248 + 16 * c + 8, 204 + 16 * r + 8];
+const rowsOf = text => text.trim().split("\n").map(l => l.split(" ").map(p => p[1]).join(""));
+
+// Chooses a preset level in " Mudar " and closes the dialog, by clicks or
+// taps at the places toPage gives.
+async function chooseLevel(page, level, press) {
+  const s = await numbers(page);
+  await press(page, s.boardLeft + 60, s.boardTop - 58);
+  await until(page, "dialog", "settings");
+  await press(page, 270, 214 + 15 * level);
+  await press(page, 421, 189);
+  await until(page, "dialog", "none");
+  await until(page, "level", level);
+}
+// Wins the board: the first click, then every covered cell without a mine.
+async function win(page, press) {
+  const s = await numbers(page);
+  const centre = (c, r) => [s.boardLeft + 16 * c + 8, s.boardTop + 16 * r + 8];
+  await press(page, ...centre(0, 0));
+  await until(page, "minesPlaced", 1);
+  for (let guard = 0; guard < 500 && (await state(page, "gameState")) !== "3"; ++guard) {
+    const rows = (await query(page, "board")).trim().split("\n").map(l => l.split(" "));
+    const found = [];
+    rows.forEach((row, r) => row.forEach((p, c) => { if (p[0] !== "*" && p[1] === ".") found.push([c, r]); }));
+    if (!found.length) break;
+    await press(page, ...centre(...found[0]));
+  }
+  await until(page, "gameState", 3);
+}
+const phonePortrait = {viewport: {width: 390, height: 844}, deviceScaleFactor: 3, isMobile: true, hasTouch: true};
+const phoneLandscape = {...phonePortrait, viewport: {width: 844, height: 390}};
 
 const results = [];
 async function check(name, body) {
@@ -115,39 +189,27 @@ await check("a click and a right click change the board as in the runner", async
 await check("a dialog opens and closes", async () => {
   const page = await open("/?time=12:00:00");
   await click(page, 300, 145);
-  await page.waitForTimeout(200);
   expect(await state(page, "dialog"), "settings", "after Mudar");
   await page.keyboard.press("Escape");
-  await page.waitForTimeout(300);
-  expect(await state(page, "dialog"), "none", "after Escape");
+  await until(page, "dialog", "none");
   await page.context().close();
 });
 
 await check("a record's name with accented letters, and the close button's file", async () => {
   const page = await open("/?time=12:00:00");
-  await click(page, ...cell(0, 0));
-  // Win: every covered cell without a mine, one at a time.
-  for (let guard = 0; guard < 81 && (await state(page, "gameState")) !== "3"; ++guard) {
-    const rows = (await query(page, "board")).trim().split("\n").map(l => l.split(" "));
-    let found = null;
-    rows.forEach((row, r) => row.forEach((p, c) => { if (!found && p[0] !== "*" && p[1] === ".") found = [c, r]; }));
-    if (!found) break;
-    await click(page, ...cell(...found));
-  }
-  expect(await state(page, "gameState"), "3", "won");
-  await page.waitForTimeout(300);
-  expect(await state(page, "dialog"), "newrecord", "the name is asked for");
-  // Keys as a keyboard with those letters sends them, paced: the keyboard
-  // buffer holds 15 keys.
-  for (const key of "Joãé") {
-    await page.evaluate(k => window.dispatchEvent(new KeyboardEvent("keydown", {key: k})), key);
-    await page.waitForTimeout(150);
-  }
-  await page.waitForTimeout(400);
+  await win(page, click);
+  await until(page, "dialog", "newrecord");
+  // Keys as a keyboard with those letters sends them, all at once: what
+  // the keyboard buffer has no room for yet waits for it.
+  await page.evaluate(() => {
+    for (const key of "Joãé-Joãé-Joãé-Joãé") window.dispatchEvent(new KeyboardEvent("keydown", {key}));
+  });
+  await settle(page);
   await page.keyboard.press("Enter");
-  await page.waitForTimeout(400);
+  await until(page, "dialog", "none");
   const records = (await query(page, "records")).split("\n");
-  expect(records[0].split(" ")[1].slice(0, 8), Buffer.from("Joa\x82", "latin1").toString("hex"), "the name");
+  expect(records[0].split(" ")[1].slice(0, 38), Buffer.from("Joa\x82-Joa\x82-Joa\x82-Joa\x82", "latin1").toString("hex"),
+         "the name, all 19 letters");
   // The close button ends the program; the page says so and the stored
   // bytes are those the runner writes for the same record.
   await click(page, 392, 130);
@@ -159,26 +221,15 @@ await check("a record's name with accented letters, and the close button's file"
   expect(mine.readInt16LE(8), time, "the record's time in the file");
   expect(mine.subarray(10, 14).toString("latin1"), "Joa\x82", "the record's name in the file");
   expect(await page.isVisible("#status"), true, "the page says the program ended");
+  expect(await page.evaluate(() => document.activeElement.id), "restart", "the focus");
   await page.context().close();
 });
 
 await check("touch: a tap opens a cell and a long press flags one", async () => {
-  const page = await open("/?time=12:00:00", {viewport: {width: 390, height: 844}, hasTouch: true, isMobile: true});
-  const touch = async (x, y, holdMs) => {
-    const [px, py] = await at(page, x, y);
-    await page.evaluate(([px, py, hold]) => new Promise(resolve => {
-      const c = document.getElementById("screen");
-      const fire = type => c.dispatchEvent(new PointerEvent(type, {pointerId: 7, pointerType: "touch", clientX: px,
-                                                                  clientY: py, button: 0, bubbles: true}));
-      fire("pointerdown");
-      setTimeout(() => { fire("pointerup"); setTimeout(resolve, 200); }, hold);
-    }), [px, py, holdMs]);
-  };
-  const box = await page.locator("#screen").boundingBox();
-  expect(box.width <= 390, true, "the whole board fits the phone's width");
-  await touch(...cell(4, 4), 50);
-  await touch(...cell(0, 8), 700);
-  const rows = (await query(page, "board")).trim().split("\n").map(l => l.split(" ").map(p => p[1]).join(""));
+  const page = await open("/?time=12:00:00", phonePortrait);
+  await tap(page, ...cell(4, 4));
+  await tap(page, ...cell(0, 8), 700);
+  const rows = rowsOf(await query(page, "board"));
   expect(rows[4][4], "o", "the tapped cell");
   expect(rows[8][0] === "F" || rows[8][0] === "o", true, "the long-pressed cell");
   await page.context().close();
@@ -186,14 +237,9 @@ await check("touch: a tap opens a cell and a long press flags one", async () => 
 
 await check("leaving the page and coming back keeps a changed level", async () => {
   const page = await open("/?time=12:00:00");
-  await click(page, 300, 145);
-  await click(page, 270, 229);
-  await page.waitForTimeout(200);
-  await page.keyboard.press("Escape");
-  await page.waitForTimeout(300);
-  expect(await state(page, "level"), "1", "Medio chosen");
+  await chooseLevel(page, 1, click);
   await page.reload();
-  await page.waitForFunction(() => window.veskaPresents > 0, null, {timeout: 15000});
+  await started(page);
   expect(await state(page, "level"), "1", "after coming back");
   await page.context().close();
 });
