@@ -63,30 +63,31 @@ const until = (page, name, value, timeout = 5000) => page.waitForFunction(([n, v
   const m = window.veska.query("state").match(new RegExp(`\\b${n}=(\\S+)`));
   return m && m[1] === String(v);
 }, [name, value], {timeout, polling: 20});
-// Waits until the program has taken every queued event and shown what they
-// did (the state reads the same twice in a row).
+// Waits until the program has taken every queued event and done what they
+// ask: the state reads the same for longer than a dialog's tick.
 async function settle(page) {
   await page.waitForFunction(() => {
-    if (Module.veskaEvents.length > 0) return false;
-    const now = window.veska.query("state") + window.veska.query("board");
-    const same = now === window.veskaLastState;
+    const now = Module.veskaEvents.length + window.veska.query("state") + window.veska.query("board");
+    window.veskaSameStates = now === window.veskaLastState ? (window.veskaSameStates || 0) + 1 : 0;
     window.veskaLastState = now;
-    return same;
-  }, null, {polling: 30, timeout: 5000});
+    return window.veskaSameStates >= 4;
+  }, null, {polling: 25, timeout: 5000});
 }
 // Page coordinates of the game's screen pixel (x, y), at its centre.
 async function at(page, x, y) {
   const p = await page.evaluate(([x, y]) => window.veska.toPage(x, y), [x, y]);
   return [p.x, p.y];
 }
-async function click(page, x, y, button = "left") {
+// A click, or a tap (below), then a wait for its effect: `done` (a
+// function of the page) or else settle.
+async function click(page, x, y, button = "left", done = null) {
   const [px, py] = await at(page, x, y);
   await page.mouse.click(px, py, {button});
-  await settle(page);
+  await (done ? done() : settle(page));
 }
 // Touches as a phone's browser sends them: each a list of [id, x, y] in
 // screen pixels; `hold` milliseconds between down and up.
-async function touch(page, points, holdMs = 0, moveTo = null) {
+async function touch(page, points, holdMs = 0, moveTo = null, done = null) {
   const where = async list => Promise.all(list.map(async ([id, x, y]) => [id, ...(await at(page, x, y))]));
   await page.evaluate(async ([down, up, hold]) => {
     const c = document.getElementById("screen");
@@ -101,9 +102,12 @@ async function touch(page, points, holdMs = 0, moveTo = null) {
     if (hold) await new Promise(r => setTimeout(r, hold));
     up.forEach(p => fire("pointerup", p));
   }, [await where(points), moveTo ? await where(moveTo) : await where(points), holdMs]);
-  await settle(page);
+  await (done ? done() : settle(page));
 }
-const tap = (page, x, y, holdMs = 0) => touch(page, [[7, x, y]], holdMs);
+const tap = (page, x, y, holdMs = 0, done = null) => touch(page, [[7, x, y]], holdMs, null, done);
+// press(page, x, y, done) for a click or a tap.
+const byClick = (page, x, y, done) => click(page, x, y, "left", done);
+const byTap = (page, x, y, done) => tap(page, x, y, 0, done);
 const cell = (c, r) => [248 + 16 * c + 8, 204 + 16 * r + 8];
 const rowsOf = text => text.trim().split("\n").map(l => l.split(" ").map(p => p[1]).join(""));
 
@@ -111,25 +115,23 @@ const rowsOf = text => text.trim().split("\n").map(l => l.split(" ").map(p => p[
 // taps at the places toPage gives.
 async function chooseLevel(page, level, press) {
   const s = await numbers(page);
-  await press(page, s.boardLeft + 60, s.boardTop - 58);
-  await until(page, "dialog", "settings");
-  await press(page, 270, 214 + 15 * level);
-  await press(page, 421, 189);
-  await until(page, "dialog", "none");
-  await until(page, "level", level);
+  await press(page, s.boardLeft + 60, s.boardTop - 58, () => until(page, "dialog", "settings"));
+  await press(page, 270, 214 + 15 * level, () => until(page, "level", level));
+  await press(page, 421, 189, () => until(page, "dialog", "none"));
 }
 // Wins the board: the first click, then every covered cell without a mine.
 async function win(page, press) {
   const s = await numbers(page);
   const centre = (c, r) => [s.boardLeft + 16 * c + 8, s.boardTop + 16 * r + 8];
-  await press(page, ...centre(0, 0));
-  await until(page, "minesPlaced", 1);
+  const opened = (c, r) => () => page.waitForFunction(([c, r]) => window.veska.query("board").trim().split("\n")[r]
+                                                         .split(" ")[c][1] === "o", [c, r], {polling: 10});
+  await press(page, ...centre(0, 0), opened(0, 0));
   for (let guard = 0; guard < 500 && (await state(page, "gameState")) !== "3"; ++guard) {
     const rows = (await query(page, "board")).trim().split("\n").map(l => l.split(" "));
     const found = [];
     rows.forEach((row, r) => row.forEach((p, c) => { if (p[0] !== "*" && p[1] === ".") found.push([c, r]); }));
     if (!found.length) break;
-    await press(page, ...centre(...found[0]));
+    await press(page, ...centre(...found[0]), opened(...found[0]));
   }
   await until(page, "gameState", 3);
 }
@@ -197,7 +199,7 @@ await check("a dialog opens and closes", async () => {
 
 await check("a record's name with accented letters, and the close button's file", async () => {
   const page = await open("/?time=12:00:00");
-  await win(page, click);
+  await win(page, byClick);
   await until(page, "dialog", "newrecord");
   // Keys as a keyboard with those letters sends them, all at once: what
   // the keyboard buffer has no room for yet waits for it.
@@ -237,11 +239,224 @@ await check("touch: a tap opens a cell and a long press flags one", async () => 
 
 await check("leaving the page and coming back keeps a changed level", async () => {
   const page = await open("/?time=12:00:00");
-  await chooseLevel(page, 1, click);
+  await chooseLevel(page, 1, byClick);
   await page.reload();
   await started(page);
   expect(await state(page, "level"), "1", "after coming back");
   await page.context().close();
+});
+
+// The width of a board cell on the page, through toPage.
+async function cellWidth(page) {
+  const s = await numbers(page);
+  const a = await page.evaluate(([x, y]) => window.veska.toPage(x, y), [s.boardLeft, s.boardTop]);
+  const b = await page.evaluate(([x, y]) => window.veska.toPage(x, y), [s.boardLeft + 16, s.boardTop]);
+  return b.x - a.x;
+}
+// Whether the game's window is all in sight.
+async function windowInSight(page) {
+  const s = await numbers(page);
+  const corners = [[s.windowLeft, s.windowTop], [s.windowRight, s.windowBottom]];
+  const shown = await Promise.all(corners.map(p => page.evaluate(([x, y]) => window.veska.toPage(x, y), p)));
+  return shown.every(p => p.visible);
+}
+
+const measured = {};
+await check("phone: the window fills the screen, and a tap at toPage of a cell opens it", async () => {
+  // The least width of a cell, CSS pixels, that each level must reach on
+  // its own; 0 where only a pinch can make it playable.
+  const targets = {portrait: [36, 22, 0], landscape: [0, 0, 0]};
+  for (const [name, options] of [["portrait", phonePortrait], ["landscape", phoneLandscape]]) {
+    const page = await open("/?time=12:00:00", options);
+    measured[name] = [];
+    for (const level of [0, 1, 2]) {
+      if (level > 0) await chooseLevel(page, level, byTap);
+      const width = await cellWidth(page);
+      measured[name].push(+width.toFixed(1));
+      expect(width >= targets[name][level], true, `${name} level ${level}: a cell is ${width.toFixed(1)} px`);
+      expect(await windowInSight(page), true, `${name} level ${level}: the window in sight`);
+      const s = await numbers(page);
+      const c = [s.boardLeft + 16 * 3 + 8, s.boardTop + 16 * 2 + 8];
+      await tap(page, ...c);
+      expect(rowsOf(await query(page, "board"))[2][3], "o", `${name} level ${level}: the tapped cell`);
+    }
+    await page.context().close();
+  }
+  console.log(`cell widths, CSS px, levels 0-2: portrait ${measured.portrait}, landscape ${measured.landscape}`);
+});
+
+await check("phone: a pinch or two fingers never act on the game; the pinch zooms the view", async () => {
+  const page = await open("/?time=12:00:00", phoneLandscape);
+  await chooseLevel(page, 2, byTap);
+  const before = await cellWidth(page);
+  const s = await numbers(page);
+  const mid = [s.boardLeft + 240, s.boardTop + 128];
+  // Two fingers down on the board, spread apart, lifted; then two held still.
+  await touch(page, [[1, mid[0] - 20, mid[1]], [2, mid[0] + 20, mid[1] + 8]], 0,
+              [[1, mid[0] - 60, mid[1] - 20], [2, mid[0] + 60, mid[1] + 28]]);
+  const after = await cellWidth(page);
+  await touch(page, [[3, mid[0] - 40, mid[1]], [4, mid[0] + 40, mid[1]]], 700);
+  const t = await numbers(page);
+  expect([t.gameState, t.minesPlaced, t.timerRunning, t.minesLeft, t.dialog], [0, 0, 0, 99, "none"], "the game");
+  expect(/[oF]/.test(await query(page, "board")), false, "no cell opened or flagged");
+  expect(after >= 26 && after > before * 1.5, true, `the cell zoomed from ${before.toFixed(1)} to ${after.toFixed(1)}`);
+  measured.pinched = +after.toFixed(1);
+  // Zoomed, a tap at toPage of a cell still opens that cell.
+  const spot = await page.evaluate(([x, y]) => window.veska.toPage(x, y), mid);
+  expect(spot.visible, true, "the pinch's middle stays in sight");
+  await tap(page, ...mid);
+  expect(rowsOf(await query(page, "board"))[8][15], "o", "the tapped cell, zoomed");
+  await page.context().close();
+});
+
+await check("phone: the name is typed through the editable element, folded", async () => {
+  const page = await open("/?time=12:00:00", phonePortrait);
+  await win(page, byTap);
+  await until(page, "dialog", "newrecord");
+  await page.waitForFunction(() => document.activeElement && document.activeElement.id === "typing");
+  await page.keyboard.insertText("João");
+  await settle(page);
+  // An input method that replaces the last letter, as a keyboard's
+  // correction does.
+  await page.evaluate(() => {
+    const input = document.getElementById("typing");
+    input.value = "Joãx";
+    input.dispatchEvent(new InputEvent("input", {inputType: "insertReplacementText", bubbles: true}));
+  });
+  await settle(page);
+  await page.keyboard.press("Enter");
+  await until(page, "dialog", "none");
+  const name = (await query(page, "records")).split("\n")[0].split(" ")[1];
+  expect(Buffer.from(name, "hex").toString("latin1").trimEnd(), "Joax", "the stored name");
+  expect(await page.evaluate(() => document.getElementById("typing").hidden), true, "the element after the dialog");
+  await page.context().close();
+});
+
+await check("storage blocked or full: the game starts and the page says so once", async () => {
+  const cases = [
+    {what: "blocked", script: () => Object.defineProperty(window, "localStorage", {get() {
+      throw new DOMException("refused", "SecurityError");
+    }}), notice: /não serão guardados/},
+    {what: "full", script: () => { Storage.prototype.setItem = () => { throw new DOMException("full", "QuotaExceededError"); }; },
+     notice: /Não foi possível guardar/},
+  ];
+  for (const c of cases) {
+    const context = await browser.newContext({viewport: {width: 1280, height: 1024}});
+    await context.addInitScript(c.script);
+    const page = await open("/?time=12:00:00", {}, context);
+    expect(await state(page, "level"), "0", `${c.what}: the defaults`);
+    await chooseLevel(page, 1, byClick);
+    await chooseLevel(page, 2, byClick);
+    await page.waitForFunction(() => !document.getElementById("notice").hidden, null, {timeout: 3000});
+    const text = await page.textContent("#notice");
+    expect(c.notice.test(text), true, `${c.what}: the notice says "${text}"`);
+    expect(await page.evaluate(() => document.getElementById("clip").contains(document.getElementById("notice"))),
+           false, `${c.what}: the notice is outside the picture`);
+    await context.close();
+  }
+});
+
+await check("two pages of one browser keep both records; the other page shows them", async () => {
+  const context = await browser.newContext({viewport: {width: 1280, height: 1024}});
+  const a = await open("/?time=12:00:00", {}, context);
+  const b = await open("/?time=12:00:00", {}, context);
+  await win(a, byClick);
+  await until(a, "dialog", "newrecord");
+  await a.keyboard.insertText("Ana");
+  await a.keyboard.press("Enter");
+  await until(a, "dialog", "none");
+  // b, open all along, saves its own change of level.
+  await chooseLevel(b, 1, byClick);
+  const stored = Buffer.from(await b.evaluate(() => localStorage.getItem("veska:VESKA.CFG")), "hex");
+  expect(stored.readInt16LE(0), 1, "the level b chose");
+  expect(stored.subarray(10, 13).toString("latin1"), "Ana", "a's record");
+  expect((await query(b, "records")).split("\n")[0].split(" ")[1].slice(0, 6), "416e61", "a's record in b");
+  await context.close();
+});
+
+await check("leaving the page during a dialog keeps what ending the program keeps", async () => {
+  const context = await browser.newContext({viewport: {width: 1280, height: 1024}});
+  const page = await open("/?time=12:00:00", {}, context);
+  // A level chosen, the dialog still open, the page left.
+  await click(page, 300, 145, "left", () => until(page, "dialog", "settings"));
+  await click(page, 270, 229, "left", () => until(page, "level", 1));
+  expect(await state(page, "dialog"), "settings", "the dialog is open");
+  await page.goto("about:blank");
+  await page.goto(base + "/?time=12:00:00");
+  await started(page);
+  expect(await state(page, "level"), "1", "the level chosen");
+  // A name half typed for a new record, the page left.
+  await chooseLevel(page, 0, byClick);
+  await win(page, byClick);
+  await until(page, "dialog", "newrecord");
+  await page.keyboard.insertText("Zé");
+  await settle(page);
+  await page.goto("about:blank");
+  await page.goto(base + "/?time=12:00:00");
+  await started(page);
+  const name = (await query(page, "records")).split("\n")[0].split(" ")[1];
+  expect(Buffer.from(name, "hex").toString("latin1").trimEnd(), "Z\x82", "the name typed so far");
+  await context.close();
+});
+
+await check("a page that cannot start says why", async () => {
+  const cases = [
+    {what: "a missing .wasm", url: base + "/", route: "**/veska2.wasm", message: /carregar o jogo \(veska2\.wasm\)/},
+    {what: "a missing .js", url: base + "/tirmol.html", route: "**/tirmol.js", message: /carregar o jogo \(tirmol\.js\)/},
+    {what: "file://", url: "file://" + path.resolve(site, "index.html"), message: /servidor web/},
+  ];
+  for (const c of cases) {
+    const context = await browser.newContext();
+    if (c.route) await context.route(c.route, r => r.fulfill({status: 404, body: ""}));
+    const page = await context.newPage();
+    await page.goto(c.url);
+    await page.waitForFunction(() => !document.getElementById("status").hidden &&
+                                     !/Carregando/.test(document.getElementById("message").textContent));
+    const text = await page.textContent("#message");
+    expect(c.message.test(text), true, `${c.what}: "${text}"`);
+    await context.close();
+  }
+});
+
+await check("a normal load asks for nothing that is missing; the favicon is the game's icon", async () => {
+  problems.length = 0;
+  const page = await open("/?time=12:00:00");
+  await page.goto(base + "/tirmol.html");
+  await started(page);
+  const icons = await page.evaluate(async () => Promise.all(
+      [...document.querySelectorAll("link[rel=icon], link[rel=manifest]")].map(async l => (await fetch(l.href)).status)));
+  expect(problems, [], "failed requests and page errors");
+  expect(icons, [200, 200, 200], "the icons and the manifest");
+  await page.context().close();
+});
+
+await check("only the keys the game uses lose their browser meaning", async () => {
+  const page = await open("/?time=12:00:00");
+  const cases = [
+    ["F5", {}, false], ["r", {ctrlKey: true}, false], ["=", {ctrlKey: true}, false], ["-", {ctrlKey: true}, false],
+    ["0", {ctrlKey: true}, false], ["l", {ctrlKey: true}, false], ["ArrowLeft", {altKey: true}, false],
+    ["F12", {}, false], ["a", {}, true], [" ", {}, true], ["Enter", {}, true], ["Backspace", {}, true],
+    ["Escape", {}, true], ["Tab", {}, true], ["Enter", {altKey: true}, true],
+  ];
+  const cancelled = await page.evaluate(cases => cases.map(([key, mods]) => {
+    const e = new KeyboardEvent("keydown", {key, ...mods, bubbles: true, cancelable: true});
+    document.body.dispatchEvent(e);
+    return e.defaultPrevented;
+  }), cases);
+  expect(cancelled, cases.map(c => c[2]), "cancelled, in the order " + cases.map(c => c[0]).join(" "));
+  await page.context().close();
+});
+
+await check("after one visit both pages start with no network", async () => {
+  const context = await browser.newContext({viewport: {width: 1280, height: 1024}});
+  const page = await open("/?time=12:00:00", {}, context);
+  await page.waitForFunction(() => navigator.serviceWorker.controller !== null, null, {timeout: 10000});
+  await context.setOffline(true);
+  await page.reload();
+  await started(page);
+  await page.goto(base + "/tirmol.html");
+  await started(page);
+  await context.close();
 });
 
 await check("TIRMOL runs and a key ends it", async () => {
