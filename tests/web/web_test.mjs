@@ -94,14 +94,14 @@ async function touch(page, points, holdMs = 0, moveTo = null, done = null) {
     const fire = (type, [id, x, y]) => c.dispatchEvent(new PointerEvent(type, {pointerId: id, pointerType: "touch",
         clientX: x, clientY: y, button: 0, bubbles: true, cancelable: true}));
     down.forEach(p => fire("pointerdown", p));
-    for (let step = 1; step <= 5 && up !== down; ++step) {
+    for (let step = 1; step <= 5 && up; ++step) {
       up.forEach((p, i) => fire("pointermove", [p[0], down[i][1] + (p[1] - down[i][1]) * step / 5,
                                                down[i][2] + (p[2] - down[i][2]) * step / 5]));
       await new Promise(r => setTimeout(r, 16));
     }
     if (hold) await new Promise(r => setTimeout(r, hold));
-    up.forEach(p => fire("pointerup", p));
-  }, [await where(points), moveTo ? await where(moveTo) : await where(points), holdMs]);
+    (up || down).forEach(p => fire("pointerup", p));
+  }, [await where(points), moveTo ? await where(moveTo) : null, holdMs]);
   await (done ? done() : settle(page));
 }
 const tap = (page, x, y, holdMs = 0, done = null) => touch(page, [[7, x, y]], holdMs, null, done);
@@ -140,11 +140,12 @@ const phoneLandscape = {...phonePortrait, viewport: {width: 844, height: 390}};
 
 const results = [];
 async function check(name, body) {
+  const start = Date.now();
   try {
     await body();
-    results.push([name, null]);
+    results.push([name, null, Date.now() - start]);
   } catch (e) {
-    results.push([name, e.message]);
+    results.push([name, e.message, Date.now() - start]);
   }
 }
 function expect(got, want, what) {
@@ -155,8 +156,11 @@ await check("the start picture is the runner's but for the pointer", async () =>
   const page = await open("/?time=12:00:00");
   const shown = Buffer.from(await page.evaluate(() => {
     const c = document.getElementById("screen");
-    return Array.from(c.getContext("2d").getImageData(0, 0, c.width, c.height).data);
-  }));
+    const data = c.getContext("2d").getImageData(0, 0, c.width, c.height).data;
+    let text = "";
+    for (let i = 0; i < data.length; i += 8192) text += String.fromCharCode(...data.subarray(i, i + 8192));
+    return btoa(text);
+  }), "base64");
   const png = path.join(os.tmpdir(), `veska-web-${process.pid}.png`);
   runner(`wait 10\nshot ${png}\n`);
   const want = execFileSync("convert", [png, "-depth", "8", "rgb:-"]);
@@ -269,6 +273,16 @@ await check("phone: the window fills the screen, and a tap at toPage of a cell o
   for (const [name, options] of [["portrait", phonePortrait], ["landscape", phoneLandscape]]) {
     const page = await open("/?time=12:00:00", options);
     measured[name] = [];
+    // A finger drags the window by its title bar: the window's corner goes where the
+    // finger is let go, and the view follows it.
+    const s = await numbers(page);
+    await touch(page, [[8, s.windowLeft + 40, s.windowTop + 8]], 150, [[8, s.windowLeft - 60, s.windowTop + 48]],
+                () => page.waitForFunction(left => !/dragging=1/.test(window.veska.query("state")) &&
+                                                   !window.veska.query("state").includes(`windowLeft=${left} `),
+                                           s.windowLeft));
+    const t = await numbers(page);
+    expect([t.windowLeft, t.windowTop], [s.windowLeft - 60, s.windowTop + 48], `${name}: the window dragged`);
+    expect(await windowInSight(page), true, `${name}: the dragged window in sight`);
     for (const level of [0, 1, 2]) {
       if (level > 0) await chooseLevel(page, level, byTap);
       const width = await cellWidth(page);
@@ -288,6 +302,7 @@ await check("phone: the window fills the screen, and a tap at toPage of a cell o
 await check("phone: a pinch or two fingers never act on the game; the pinch zooms the view", async () => {
   const page = await open("/?time=12:00:00", phoneLandscape);
   await chooseLevel(page, 2, byTap);
+  problems.length = 0;
   const before = await cellWidth(page);
   const s = await numbers(page);
   const mid = [s.boardLeft + 240, s.boardTop + 128];
@@ -306,6 +321,7 @@ await check("phone: a pinch or two fingers never act on the game; the pinch zoom
   expect(spot.visible, true, "the pinch's middle stays in sight");
   await tap(page, ...mid);
   expect(rowsOf(await query(page, "board"))[8][15], "o", "the tapped cell, zoomed");
+  expect(problems, [], "page errors");
   await page.context().close();
 });
 
@@ -329,6 +345,17 @@ await check("phone: the name is typed through the editable element, folded", asy
   const name = (await query(page, "records")).split("\n")[0].split(" ")[1];
   expect(Buffer.from(name, "hex").toString("latin1").trimEnd(), "Joax", "the stored name");
   expect(await page.evaluate(() => document.getElementById("typing").hidden), true, "the element after the dialog");
+  // A board size: a tap on the rows field, its 9 replaced by 20.
+  const s = await numbers(page);
+  await tap(page, s.boardLeft + 60, s.boardTop - 58, 0, () => until(page, "dialog", "settings"));
+  await tap(page, 280, 300, 0, () => page.waitForFunction(() => document.activeElement.id === "typing"));
+  expect(await page.evaluate(() => [document.activeElement.value, document.activeElement.inputMode]), ["9", "numeric"],
+         "the field's element");
+  await page.fill("#typing", "20");
+  await settle(page);
+  await page.keyboard.press("Enter");
+  await until(page, "dialog", "none");
+  expect([await state(page, "level"), await state(page, "rows")], ["3", "20"], "the custom board");
   await page.context().close();
 });
 
@@ -418,6 +445,29 @@ await check("a page that cannot start says why", async () => {
   }
 });
 
+await check("a loading line until the first picture; a new device-pixel ratio fits the picture again", async () => {
+  const context = await browser.newContext({viewport: {width: 1280, height: 1024}});
+  let release;
+  const held = new Promise(resolve => { release = resolve; });
+  await context.route("**/veska2.wasm", async r => { await held; await r.continue(); });
+  const page = await context.newPage();
+  await page.goto(base + "/?time=12:00:00");
+  await page.waitForFunction(() => !document.getElementById("status").hidden);
+  expect(await page.textContent("#message"), "Carregando…", "while the program loads");
+  release();
+  await started(page);
+  expect(await page.isVisible("#status"), false, "after the first picture");
+  const devicePixels = () => page.evaluate(() => document.getElementById("screen").getBoundingClientRect().width *
+                                                 window.devicePixelRatio);
+  expect(await devicePixels(), 1280, "two device pixels per screen pixel at ratio 1");
+  const cdp = await context.newCDPSession(page);
+  await cdp.send("Emulation.setDeviceMetricsOverride", {width: 1280, height: 1024, deviceScaleFactor: 1.5, mobile: false});
+  await page.waitForFunction(() => window.devicePixelRatio === 1.5);
+  await page.waitForFunction(() => Math.abs(document.getElementById("screen").getBoundingClientRect().width *
+                                            window.devicePixelRatio / 640 % 1) < 1e-6, null, {timeout: 3000});
+  await context.close();
+});
+
 await check("a normal load asks for nothing that is missing; the favicon is the game's icon", async () => {
   problems.length = 0;
   const page = await open("/?time=12:00:00");
@@ -472,8 +522,8 @@ await check("TIRMOL runs and a key ends it", async () => {
 await browser.close();
 server.close();
 let failed = 0;
-for (const [name, error] of results) {
-  console.log(`${error ? "FAIL" : "ok  "} ${name}${error ? ": " + error : ""}`);
+for (const [name, error, ms] of results) {
+  console.log(`${error ? "FAIL" : "ok  "} ${name}${error ? ": " + error : ""} (${(ms / 1000).toFixed(1)} s)`);
   if (error) ++failed;
 }
 console.log(`${results.length - failed} passed, ${failed} failed`);
