@@ -238,8 +238,8 @@ void WebMachine::ShowFocus() {
   const PageRect& w = focus.window;
   const PageRect& d = focus.dialog;
   const PageRect& f = focus.fieldRect;
-  const int numbers[] = {w.left, w.top,  w.right, w.bottom, d.left,          d.top,           d.right, d.bottom,
-                         f.left, f.top,  f.right, f.bottom, int{focus.field}, focus.maxLength, fieldSync_};
+  const int numbers[] = {w.left, w.top, w.right, w.bottom, d.left,           d.top,           d.right,   d.bottom,
+                         f.left, f.top, f.right, f.bottom, int{focus.field}, focus.maxLength, fieldSync_};
   web_focus(numbers, static_cast<int>(std::size(numbers)), Cp437ToUtf8(fieldTyped_).c_str());
 }
 

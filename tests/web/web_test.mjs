@@ -431,10 +431,13 @@ await check("a page that cannot start says why", async () => {
     {what: "a missing .wasm", url: base + "/", route: "**/veska2.wasm", message: /carregar o jogo \(veska2\.wasm\)/},
     {what: "a missing .js", url: base + "/tirmol.html", route: "**/tirmol.js", message: /carregar o jogo \(tirmol\.js\)/},
     {what: "file://", url: "file://" + path.resolve(site, "index.html"), message: /servidor web/},
+    {what: "no WebAssembly", url: base + "/", init: () => { delete window.WebAssembly; },
+     message: /não executa WebAssembly/},
   ];
   for (const c of cases) {
     const context = await browser.newContext();
     if (c.route) await context.route(c.route, r => r.fulfill({status: 404, body: ""}));
+    if (c.init) await context.addInitScript(c.init);
     const page = await context.newPage();
     await page.goto(c.url);
     await page.waitForFunction(() => !document.getElementById("status").hidden &&
