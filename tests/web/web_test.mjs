@@ -503,7 +503,7 @@ await check("only the keys the game uses lose their browser meaning", async () =
 await check("after one visit both pages start with no network", async () => {
   const context = await browser.newContext({viewport: {width: 1280, height: 1024}});
   const page = await open("/?time=12:00:00", {}, context);
-  await page.waitForFunction(() => navigator.serviceWorker.controller !== null, null, {timeout: 10000});
+  await page.evaluate(() => navigator.serviceWorker.ready);
   await context.setOffline(true);
   await page.reload();
   await started(page);

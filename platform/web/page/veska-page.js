@@ -308,6 +308,10 @@ window.VeskaPage = {
         if (window.veskaFirstPresentMs === undefined) {
           window.veskaFirstPresentMs = performance.now();
           if (!ended) status.hidden = true;
+          // Offline after one visit, and installable; the service worker
+          // fetches the site's files once the game runs, not competing with
+          // them.
+          if ("serviceWorker" in navigator) navigator.serviceWorker.register("sw.js").catch(() => {});
         }
       },
       // numbers: the window, the dialog, the text field's rectangle (left,
@@ -362,7 +366,5 @@ window.VeskaPage = {
                                 "conexão e recarregue a página.");
     document.body.appendChild(script);
 
-    // Offline after one visit; installable.
-    if ("serviceWorker" in navigator) navigator.serviceWorker.register("sw.js").catch(() => {});
   },
 };
