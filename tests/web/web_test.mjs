@@ -1,6 +1,12 @@
-// The browser build in headless Chromium, one browser for the whole table:
-// the start picture, clicks, a dialog, a name with accented letters, touch,
-// the close button and the stored file, a level kept across visits, TIRMOL.
+// The browser build in headless Chromium, one browser for the whole table,
+// a context for each desktop or phone: the start picture, clicks, a dialog,
+// a name with accented letters, touch, the close button and the stored
+// file, a level kept across visits; the phone view (cell sizes through
+// veska.toPage, taps, drags, pinches), typing through the editable element,
+// blocked and full storage, two pages sharing records, leaving during a
+// dialog, pages that cannot start, the requests of a normal load, the keys
+// left to the browser, offline after one visit; TIRMOL. Every wait is for
+// the program's state (veska.query), not for a fixed time.
 //
 // node web_test.mjs SITE_DIR VESKA2_HEADLESS
 // Chromium: VESKA_CHROMIUM, or chromium on PATH.
@@ -315,7 +321,7 @@ await check("phone: a pinch or two fingers never act on the game; the pinch zoom
   expect([t.gameState, t.minesPlaced, t.timerRunning, t.minesLeft, t.dialog], [0, 0, 0, 99, "none"], "the game");
   expect(/[oF]/.test(await query(page, "board")), false, "no cell opened or flagged");
   expect(after >= 26 && after > before * 1.5, true, `the cell zoomed from ${before.toFixed(1)} to ${after.toFixed(1)}`);
-  measured.pinched = +after.toFixed(1);
+  console.log(`cell width, CSS px, 30x16 in landscape: ${before.toFixed(1)}, pinched ${after.toFixed(1)}`);
   // Zoomed, a tap at toPage of a cell still opens that cell.
   const spot = await page.evaluate(([x, y]) => window.veska.toPage(x, y), mid);
   expect(spot.visible, true, "the pinch's middle stays in sight");
