@@ -5,8 +5,9 @@
 // veska.toPage, taps, drags, pinches), typing through the editable element,
 // blocked and full storage, two pages sharing records, leaving during a
 // dialog, pages that cannot start, the requests of a normal load, the keys
-// left to the browser, offline after one visit; TIRMOL. Every wait is for
-// the program's state (veska.query), not for a fixed time.
+// left to the browser, offline after one visit; TIRMOL. The waits are for
+// the program's state (veska.query), not fixed times, but for TIRMOL's
+// second of frames.
 //
 // node web_test.mjs SITE_DIR VESKA2_HEADLESS
 // Chromium: VESKA_CHROMIUM, or chromium on PATH.
@@ -385,6 +386,27 @@ await check("storage blocked or full: the game starts and the page says so once"
     expect(c.notice.test(text), true, `${c.what}: the notice says "${text}"`);
     expect(await page.evaluate(() => document.getElementById("clip").contains(document.getElementById("notice"))),
            false, `${c.what}: the notice is outside the picture`);
+    await context.close();
+  }
+});
+
+await check("a stored file is read as the file is: longer ones kept whole, unreadable ones not used", async () => {
+  // Level 1 (16x16, 40 mines), three records of 999 seconds.
+  const level1 = "0100" + "1000" + "1000" + "2800" + ["41", "42", "43"].map(n => "e703" + n.repeat(19)).join("");
+  const cases = [
+    {what: "71 bytes and more", stored: level1 + "ab".repeat(200), level: "1", kept: level1 + "ab".repeat(200)},
+    {what: "not hexadecimal", stored: "VESKA", level: "0", kept: null},
+  ];
+  for (const c of cases) {
+    const context = await browser.newContext({viewport: {width: 1280, height: 1024}});
+    await context.addInitScript(text => localStorage.setItem("veska:VESKA.CFG", text), c.stored);
+    const page = await open("/?time=12:00:00", {}, context);
+    expect(await state(page, "level"), c.level, `${c.what}: the level`);
+    await chooseLevel(page, 2, byClick);
+    const stored = await page.evaluate(() => localStorage.getItem("veska:VESKA.CFG"));
+    expect(stored.slice(0, 4), "0200", `${c.what}: the new level stored`);
+    if (c.kept) expect(stored.slice(16), c.kept.slice(16), `${c.what}: the records and what follows them`);
+    else expect(stored.length, 142, `${c.what}: a whole new file`);
     await context.close();
   }
 });
