@@ -492,8 +492,9 @@ await check("a loading line until the first picture; a new device-pixel ratio fi
                                                  window.devicePixelRatio);
   expect(await devicePixels(), 1280, "two device pixels per screen pixel at ratio 1");
   const cdp = await context.newCDPSession(page);
-  await cdp.send("Emulation.setDeviceMetricsOverride", {width: 1280, height: 1024, deviceScaleFactor: 1.5, mobile: false});
-  await page.waitForFunction(() => window.devicePixelRatio === 1.5);
+  await cdp.send("Emulation.setDeviceMetricsOverride", {width: 1280, height: 1024, deviceScaleFactor: 1.25, mobile: false});
+  await page.waitForFunction(() => window.devicePixelRatio === 1.25);
+  await page.mouse.move(300, 300);
   await page.waitForFunction(() => Math.abs(document.getElementById("screen").getBoundingClientRect().width *
                                             window.devicePixelRatio / 640 % 1) < 1e-6, null, {timeout: 3000});
   await context.close();

@@ -69,7 +69,9 @@ window.VeskaPage = {
     };
     const typingElement = $("typing");
     const typing = VeskaTyping.create(typingElement, push, (x, y) => view.toPage(x, y));
+    let laidOutRatio = 0;
     const layout = () => {
+      laidOutRatio = window.devicePixelRatio || 1;
       view.layout();
       typing.place();
     };
@@ -81,7 +83,8 @@ window.VeskaPage = {
     window.addEventListener("resize", layout);
     document.addEventListener("fullscreenchange", layout);
     // A device-pixel ratio that changes (the window moved to another
-    // monitor, the page zoomed) fits the picture again.
+    // monitor, the page zoomed) fits the picture again: when the browser
+    // says so, and else at the next picture.
     const watchRatio = () => {
       if (!window.matchMedia) return;
       window.matchMedia(`(resolution: ${window.devicePixelRatio || 1}dppx)`).addEventListener("change", () => {
@@ -302,6 +305,7 @@ window.VeskaPage = {
         if (!image || image.width !== w || image.height !== h) image = context.createImageData(w, h);
         image.data.set(bytes);
         context.putImageData(image, 0, 0);
+        if ((window.devicePixelRatio || 1) !== laidOutRatio) layout();
         wrapper.style.background = "#" + ((border & 0xFF) << 16 | (border & 0xFF00) | (border >> 16 & 0xFF))
             .toString(16).padStart(6, "0");
         window.veskaPresents = (window.veskaPresents || 0) + 1;
