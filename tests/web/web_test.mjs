@@ -347,10 +347,16 @@ await check("phone: the name is typed through the editable element, folded", asy
     input.dispatchEvent(new InputEvent("input", {inputType: "insertReplacementText", bubbles: true}));
   });
   await settle(page);
+  // An input method composes a word, then commits it.
+  const cdp = await page.context().newCDPSession(page);
+  await cdp.send("Input.imeSetComposition", {text: "Lu", selectionStart: 2, selectionEnd: 2});
+  await settle(page);
+  await cdp.send("Input.insertText", {text: "Luís"});
+  await settle(page);
   await page.keyboard.press("Enter");
   await until(page, "dialog", "none");
   const name = (await query(page, "records")).split("\n")[0].split(" ")[1];
-  expect(Buffer.from(name, "hex").toString("latin1").trimEnd(), "Joax", "the stored name");
+  expect(Buffer.from(name, "hex").toString("latin1").trimEnd(), "JoaxLu\xa1s", "the stored name");
   expect(await page.evaluate(() => document.getElementById("typing").hidden), true, "the element after the dialog");
   // A board size: a tap on the rows field, its 9 replaced by 20.
   const s = await numbers(page);

@@ -242,7 +242,7 @@ window.VeskaPage = {
       const inField = e.target === typingElement;
       // What the text field takes (text, a deletion, an input method's
       // keys) comes through its own events.
-      if (inField && (e.isComposing || e.keyCode === 229)) return;
+      if (inField && (e.keyCode === 229 || (e.isComposing && e.key !== "Enter"))) return;
       const modified = e.ctrlKey || e.altKey || e.metaKey;
       const printable = e.key.length === 1 && !modified;
       if (!(inField && (printable || (e.key === "Backspace" && !typing.isEmpty())))) {

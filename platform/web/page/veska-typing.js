@@ -4,6 +4,8 @@
 // typed into it, by keys, an input method, insertText or a keyboard that
 // only says 229, reaches the program as the element's whole text (event 7);
 // the machine types the difference, folded to code page 437 as keys are.
+// The program's text is put back into the element when they differ (a key
+// refused), but never while a word is being composed.
 "use strict";
 
 window.VeskaTyping = {
@@ -17,9 +19,9 @@ window.VeskaTyping = {
       composing = false;
       send();
     });
-    input.addEventListener("input", e => {
-      if (!composing && !e.isComposing) send();
-    });
+    // Letters being composed (a phone keyboard's word, an input method)
+    // reach the program as they change, so the name grows as it is typed.
+    input.addEventListener("input", send);
     const place = () => {
       if (!field) return;
       const a = toPage(rect[0], rect[1]), b = toPage(rect[2], rect[3]);
