@@ -87,7 +87,6 @@ window.VeskaView = {
     let pinch = null;
     return {
       layout,
-      isPhone: () => phone,
       // The program's window and dialog moved, changed or appeared.
       setFocus(next) {
         const before = focus && viewRect();
