@@ -92,23 +92,27 @@ async function click(page, x, y, button = "left", done = null) {
   await page.mouse.click(px, py, {button});
   await (done ? done() : settle(page));
 }
-// Touches as a phone's browser sends them: each a list of [id, x, y] in
-// screen pixels; `hold` milliseconds between down and up.
+// Touches as a phone's screen sends them, through the browser's own touch
+// input: fingers [id, x, y] (screen pixels) come down together, move in
+// five steps to `moveTo` if given, rest `holdMs` and are lifted.
 async function touch(page, points, holdMs = 0, moveTo = null, done = null) {
-  const where = async list => Promise.all(list.map(async ([id, x, y]) => [id, ...(await at(page, x, y))]));
-  await page.evaluate(async ([down, up, hold]) => {
-    const c = document.getElementById("screen");
-    const fire = (type, [id, x, y]) => c.dispatchEvent(new PointerEvent(type, {pointerId: id, pointerType: "touch",
-        clientX: x, clientY: y, button: 0, bubbles: true, cancelable: true}));
-    down.forEach(p => fire("pointerdown", p));
-    for (let step = 1; step <= 5 && up; ++step) {
-      up.forEach((p, i) => fire("pointermove", [p[0], down[i][1] + (p[1] - down[i][1]) * step / 5,
-                                               down[i][2] + (p[2] - down[i][2]) * step / 5]));
-      await new Promise(r => setTimeout(r, 16));
+  page.cdp = page.cdp || await page.context().newCDPSession(page);
+  const where = list => Promise.all(list.map(async ([id, x, y]) => {
+    const [px, py] = await at(page, x, y);
+    return {id, x: px, y: py};
+  }));
+  const send = (type, touchPoints) => page.cdp.send("Input.dispatchTouchEvent", {type, touchPoints});
+  const down = await where(points);
+  await send("touchStart", down);
+  if (moveTo) {
+    const up = await where(moveTo);
+    for (let step = 1; step <= 5; ++step) {
+      await send("touchMove", down.map((p, i) => ({id: p.id, x: p.x + (up[i].x - p.x) * step / 5,
+                                                   y: p.y + (up[i].y - p.y) * step / 5})));
     }
-    if (hold) await new Promise(r => setTimeout(r, hold));
-    (up || down).forEach(p => fire("pointerup", p));
-  }, [await where(points), moveTo ? await where(moveTo) : null, holdMs]);
+  }
+  if (holdMs) await page.waitForTimeout(holdMs);  // the gesture's own length
+  await send("touchEnd", []);
   await (done ? done() : settle(page));
 }
 const tap = (page, x, y, holdMs = 0, done = null) => touch(page, [[7, x, y]], holdMs, null, done);
