@@ -322,6 +322,15 @@ await check("phone: a pinch or two fingers never act on the game; the pinch zoom
               [[1, mid[0] - 60, mid[1] - 20], [2, mid[0] + 60, mid[1] + 28]]);
   const after = await cellWidth(page);
   await touch(page, [[3, mid[0] - 40, mid[1]], [4, mid[0] + 40, mid[1]]], 700);
+  // One finger that has begun to drag over the board, then a second one.
+  const send = (type, touchPoints) => page.cdp.send("Input.dispatchTouchEvent", {type, touchPoints});
+  const [fx, fy] = await at(page, mid[0] + 16, mid[1] + 16);
+  await send("touchStart", [{id: 5, x: fx, y: fy}]);
+  await send("touchMove", [{id: 5, x: fx + 30, y: fy}]);
+  await until(page, "gameState", 1);
+  await send("touchStart", [{id: 5, x: fx + 30, y: fy}, {id: 6, x: fx + 120, y: fy}]);
+  await send("touchEnd", []);
+  await settle(page);
   const t = await numbers(page);
   expect([t.gameState, t.minesPlaced, t.timerRunning, t.minesLeft, t.dialog], [0, 0, 0, 99, "none"], "the game");
   expect(/[oF]/.test(await query(page, "board")), false, "no cell opened or flagged");
