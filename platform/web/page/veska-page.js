@@ -40,9 +40,11 @@ window.VeskaPage = {
       ended = true;
       show(text, "Tentar de novo");
     };
+    let layout = () => {};
     const tell = text => {
       notice.textContent = text;
       notice.hidden = false;
+      layout();  // the line takes room from the picture
     };
     restart.addEventListener("click", () => location.reload());
 
@@ -70,7 +72,7 @@ window.VeskaPage = {
     const typingElement = $("typing");
     const typing = VeskaTyping.create(typingElement, push, (x, y) => view.toPage(x, y));
     let laidOutRatio = 0;
-    const layout = () => {
+    layout = () => {
       laidOutRatio = window.devicePixelRatio || 1;
       view.layout();
       typing.place();
