@@ -6,11 +6,19 @@ import path from "node:path";
 const kTypes = {".wasm": "application/wasm", ".js": "text/javascript", ".html": "text/html", ".png": "image/png",
                 ".webmanifest": "application/manifest+json"};
 
-// Serves `site`; resolves to the address to use and a function that stops.
-export async function serve(site) {
+// Serves `site` at `under` (a path ending in "/"; nothing is found
+// outside it); resolves to the address of that path without its last "/"
+// and a function that stops.
+export async function serve(site, under = "/") {
   const root = path.resolve(site);
   const server = http.createServer((req, res) => {
     let name = decodeURIComponent(new URL(req.url, "http://localhost").pathname);
+    if (!name.startsWith(under)) {
+      res.writeHead(404);
+      res.end();
+      return;
+    }
+    name = "/" + name.slice(under.length);
     if (name.endsWith("/")) name += "index.html";
     const file = path.join(root, path.normalize(name));
     fs.readFile(file, (err, data) => {
@@ -24,5 +32,5 @@ export async function serve(site) {
     });
   }).listen(0, "127.0.0.1");
   await new Promise(resolve => server.on("listening", resolve));
-  return {base: `http://127.0.0.1:${server.address().port}`, close: () => server.close()};
+  return {base: `http://127.0.0.1:${server.address().port}${under.slice(0, -1)}`, close: () => server.close()};
 }

@@ -519,16 +519,23 @@ await check("a loading line until the first picture; a new device-pixel ratio fi
   await context.close();
 });
 
-await check("a normal load asks for nothing that is missing; the favicon is the game's icon", async () => {
+await check("a normal load, at the root or under a path, asks for nothing that is missing", async () => {
   problems.length = 0;
   const page = await open("/?time=12:00:00");
   await page.goto(base + "/tirmol.html");
+  await started(page);
+  // The same site published under a path of a server.
+  const nested = await serve(site, "/jogos/veska/");
+  await page.goto(nested.base + "/");
+  await started(page);
+  await page.goto(nested.base + "/tirmol.html");
   await started(page);
   const icons = await page.evaluate(async () => Promise.all(
       [...document.querySelectorAll("link[rel=icon], link[rel=manifest]")].map(async l => (await fetch(l.href)).status)));
   expect(problems, [], "failed requests and page errors");
   expect(icons, [200, 200, 200], "the icons and the manifest");
   await page.context().close();
+  nested.close();
 });
 
 await check("only the keys the game uses lose their browser meaning", async () => {
