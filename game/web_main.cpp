@@ -65,11 +65,12 @@ void veska_persist() {
   veska::Game& g = *running.game;
   // What ending the program now would keep: the name typed so far for a
   // new record, the level chosen in the settings. Should the page come
-  // back, the dialog goes on and keeps the same again when it closes.
-  if (g.dialog == veska::OpenDialog::NewRecord) g.AcceptName();
-  if (g.dialog == veska::OpenDialog::Settings && g.settingsChanged == 1) g.ApplySettings();
-  g.WriteSettingsFile();
-  running.machine->Persist();
+  // back, the dialog goes on and keeps what it has then when it closes.
+  running.machine->SaveForLeaving([&g] {
+    if (g.dialog == veska::OpenDialog::NewRecord) g.AcceptName();
+    if (g.dialog == veska::OpenDialog::Settings && g.settingsChanged == 1) g.ApplySettings();
+    g.WriteSettingsFile();
+  });
 }
 
 void veska_stored_changed() {

@@ -125,10 +125,14 @@ WebMachine::WebMachine(int64_t startMicros, std::string persistName)
 
 int64_t WebMachine::LocalMicrosSinceMidnight() { return static_cast<int64_t>(web_local_micros()); }
 
+std::vector<uint8_t> WebMachine::KeptBytes() const {
+  std::ifstream in(persistName_, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
 void WebMachine::Persist() {
   if (persistName_.empty()) return;
-  std::ifstream in(persistName_, std::ios::binary);
-  std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  const std::vector<uint8_t> bytes = KeptBytes();
   if (bytes == persisted_) return;
   // When the browser refuses them, the page says so and the next wait
   // tries again.
@@ -143,11 +147,31 @@ std::optional<std::vector<uint8_t>> WebMachine::TakeStored() {
     unreadableReported_ = true;
     Report("the stored " + persistName_ + " is not one this page wrote: it is not used");
   }
-  if (!stored) return std::nullopt;
+  if (!stored) {
+    provisional_.reset();
+    return std::nullopt;
+  }
+  persisted_ = *stored;
+  // What a save for leaving stored stands for the file it read, as long as
+  // nobody stored anything else since.
+  if (provisional_ && *stored == provisional_->written) {
+    *stored = provisional_->before;
+  } else {
+    provisional_.reset();
+  }
+  lastRead_ = *stored;
   std::ofstream out(persistName_, std::ios::binary | std::ios::trunc);
   out.write(reinterpret_cast<const char*>(stored->data()), static_cast<std::streamsize>(stored->size()));
-  persisted_ = *stored;
   return stored;
+}
+
+void WebMachine::SaveForLeaving(const std::function<void()>& save) {
+  if (persistName_.empty()) return;
+  lastRead_ = KeptBytes();
+  save();
+  savePending_ = false;
+  Persist();
+  if (KeptBytes() == persisted_) provisional_ = Provisional{lastRead_, persisted_};
 }
 
 bool WebMachine::OpenFile(File& file, const std::string& path) {
@@ -165,6 +189,7 @@ void WebMachine::PersistAfterSave() {
   if (!savePending_) return;
   savePending_ = false;
   Persist();
+  provisional_.reset();
 }
 
 void WebMachine::Ended(int status) {

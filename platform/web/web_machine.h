@@ -35,6 +35,13 @@ class WebMachine : public Machine {
   // over the program's copy; nothing when there is none or the storage is
   // blocked.
   std::optional<std::vector<uint8_t>> TakeStored();
+  // Runs `save`, the program's save for a page that is being left or
+  // hidden and may come back with a dialog still open. Its bytes are stored
+  // at once; until the next save they stand for what was stored before,
+  // which that save reads instead (unless another tab stored since), so
+  // that the dialog's own copy (a record's time with half its name) does
+  // not hold back what the dialog keeps in the end.
+  void SaveForLeaving(const std::function<void()>& save);
   // The program ended with `status`: the file is kept and the page told.
   void Ended(int status);
 
@@ -60,8 +67,16 @@ class WebMachine : public Machine {
   void PersistAfterSave();
 
   std::string persistName_;
-  std::vector<uint8_t> persisted_;
+  std::vector<uint8_t> KeptBytes() const;
+
+  std::vector<uint8_t> persisted_;  // what the storage holds, as far as this page knows
   bool savePending_ = false, unreadableReported_ = false;
+  // The last SaveForLeaving: the file it read and the bytes it stored.
+  struct Provisional {
+    std::vector<uint8_t> before, written;
+  };
+  std::optional<Provisional> provisional_;
+  std::vector<uint8_t> lastRead_;  // the file as the last open read it
   std::vector<uint32_t> picture_;
   double startMs_ = 0, lastPresentMs_ = -1e9, lastYieldMs_ = 0;
   uint64_t shownGeneration_ = ~0ull;

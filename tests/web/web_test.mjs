@@ -471,6 +471,23 @@ await check("leaving the page during a dialog keeps what ending the program keep
   const name = (await query(page, "records")).split("\n")[0].split(" ")[1];
   expect(Buffer.from(name, "hex").toString("latin1").trimEnd(), "Z\x82", "the name typed so far");
   await context.close();
+  // The page hidden during the name entry and shown again: the name typed
+  // on is the one kept, not the half kept while hidden.
+  const again = await open("/?time=12:00:00");
+  await win(again, byClick);
+  await until(again, "dialog", "newrecord");
+  await again.keyboard.insertText("Jo");
+  await settle(again);
+  await again.evaluate(() => window.dispatchEvent(new PageTransitionEvent("pagehide")));
+  const half = Buffer.from(await again.evaluate(() => localStorage.getItem("veska:VESKA.CFG")), "hex");
+  expect(half.subarray(10, 13).toString("latin1"), "Jo ", "kept while hidden");
+  await again.keyboard.insertText("ão");
+  await settle(again);
+  await again.keyboard.press("Enter");
+  await until(again, "dialog", "none");
+  const whole = Buffer.from(await again.evaluate(() => localStorage.getItem("veska:VESKA.CFG")), "hex");
+  expect(whole.subarray(10, 15).toString("latin1"), "Joao ", "kept at the dialog's end");
+  await again.context().close();
 });
 
 await check("a page that cannot start says why", async () => {
