@@ -65,7 +65,8 @@ void veska_persist() {
   veska::Game& g = *running.game;
   // What ending the program now would keep: the name typed so far for a
   // new record, the level chosen in the settings. Should the page come
-  // back, the dialog goes on and keeps what it has then when it closes.
+  // back, the dialog goes on (it stays open, unlike after
+  // KeepWhatTheDialogHolds) and keeps what it has then when it closes.
   running.machine->SaveForLeaving([&g] {
     if (g.dialog == veska::OpenDialog::NewRecord) g.AcceptName();
     if (g.dialog == veska::OpenDialog::Settings && g.settingsChanged == 1) g.ApplySettings();
