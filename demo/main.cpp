@@ -7,9 +7,11 @@
 int main(int argc, char** argv) {
   platform::GuardStandardStreams();
   const platform::ProgramInfo info{"TIRMOL", program_info::kTirmolTitle,
-                                   "Usage: TIRMOL [--help | --version]\n"
+                                   "Usage: TIRMOL [--whole-pixels] [--from-menu] | --help | --version\n"
                                    "A worm of coloured boxes on a 360x480 256-colour screen, with the frames\n"
-                                   "per second in the corner. Any key ends it. See TIRMOL(6).\n",
+                                   "per second in the corner. Any key ends it. See TIRMOL(6).\n"
+                                   "  --whole-pixels  no smoothing of the enlarged picture (Ctrl+Alt+P)\n"
+                                   "  --from-menu     show messages in a message box too\n",
                                    program_info::kVersion};
   return platform::RunProgram(argc, argv, info, [](platform::Machine& machine) { tirmol::WormDemo(machine).Run(); });
 }

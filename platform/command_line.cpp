@@ -7,19 +7,34 @@
 namespace platform {
 
 std::optional<int> HandleCommandLine(const std::vector<std::string>& args, const std::string& name,
-                                     const std::string& usage, const std::string& version) {
-  if (args.empty()) return std::nullopt;
-  const std::string& a = args[0];
-  if (args.size() == 1 && (a == "--help" || a == "-h")) {
+                                     const std::string& usage, const std::string& version,
+                                     const std::vector<Switch>& switches) {
+  if (args.size() == 1 && (args[0] == "--help" || args[0] == "-h")) {
     std::cout << usage;
     return 0;
   }
-  if (args.size() == 1 && a == "--version") {
+  if (args.size() == 1 && args[0] == "--version") {
     std::cout << name << ' ' << version << '\n';
     return 0;
   }
-  const std::string& bad = a == "--help" || a == "-h" || a == "--version" ? args[1] : a;
-  WriteMessage(name + ": unknown argument '" + bad + "' (try " + name + " --help)");
+  // --help and --version among other arguments: the other one is named.
+  const std::string* unknown = nullptr;
+  const std::string* other = nullptr;
+  for (const std::string& a : args) {
+    bool known = false;
+    for (const Switch& s : switches) {
+      if (a == "--" + s.name) {
+        *s.on = true;
+        known = true;
+      }
+    }
+    if (known) continue;
+    if (!unknown) unknown = &a;
+    if (!other && a != "--help" && a != "-h" && a != "--version") other = &a;
+  }
+  const std::string* bad = other ? other : unknown;
+  if (!bad) return std::nullopt;
+  WriteMessage(name + ": unknown argument '" + *bad + "' (try " + name + " --help)");
   return 2;
 }
 

@@ -1,16 +1,25 @@
 #pragma once
-// The only options the programs take: --help and --version.
+// The programs' options: --help, --version and the switches a program
+// takes (each a plain --NAME that turns something on).
 #include <optional>
 #include <string>
 #include <vector>
 
 namespace platform {
 
-// --help prints `usage` on standard output, --version "NAME VERSION"; both
-// then end the program with status 0. Any other argument is refused with
-// one line on standard error and status 2. Returns the status to end with,
-// or nothing when there are no arguments and the program goes on.
+// A switch: "--NAME" on the command line sets *on.
+struct Switch {
+  std::string name;
+  bool* on = nullptr;
+};
+
+// --help prints `usage` on standard output, --version "NAME VERSION"; both,
+// given alone, end the program with status 0. A switch sets its flag and
+// the program goes on. Any other argument is refused with one line on
+// standard error and status 2. Returns the status to end with, or nothing
+// when the program goes on.
 std::optional<int> HandleCommandLine(const std::vector<std::string>& args, const std::string& name,
-                                     const std::string& usage, const std::string& version);
+                                     const std::string& usage, const std::string& version,
+                                     const std::vector<Switch>& switches = {});
 
 }  // namespace platform

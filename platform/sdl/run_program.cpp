@@ -9,9 +9,13 @@
 namespace platform {
 
 int RunProgram(int argc, char** argv, const ProgramInfo& info, const std::function<void(Machine&)>& program) {
-  if (auto status = HandleCommandLine({argv + 1, argv + argc}, info.name, info.usage, info.version)) return *status;
+  WindowOptions options;
+  const std::vector<Switch> switches{{"whole-pixels", &options.wholePixels}, {"from-menu", &options.messageBoxes}};
+  if (auto status = HandleCommandLine({argv + 1, argv + argc}, info.name, info.usage, info.version, switches)) {
+    return *status;
+  }
   std::string error;
-  auto machine = SdlMachine::Create(info.name, info.title, error);
+  auto machine = SdlMachine::Create(info.name, info.title, options, error);
   if (!machine) {
     WriteMessage(info.name + ": " + error);
     return 1;

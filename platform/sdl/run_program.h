@@ -16,7 +16,8 @@ struct ProgramInfo {
 };
 
 // Handles --help and --version (status 0) or a wrong argument (status 2);
-// otherwise opens the window (status 1 when there is no display) and runs
+// takes the window's switches (--whole-pixels, --from-menu: see
+// WindowOptions); otherwise opens the window (status 1 when there is no display) and runs
 // `program` on the machine until it ends, returning its exit status.
 int RunProgram(int argc, char** argv, const ProgramInfo& info, const std::function<void(Machine&)>& program);
 

@@ -2,7 +2,10 @@
 
 #include <SDL.h>
 #include <fcntl.h>
+#include <langinfo.h>
 #include <unistd.h>
+
+#include <clocale>
 
 #include <algorithm>
 #include <array>
@@ -16,6 +19,7 @@
 #include "platform/cp437.h"
 #include "platform/picture.h"
 #include "platform/sdl/bench_log.h"
+#include "platform/sdl/window_properties.h"
 
 namespace platform {
 
@@ -32,16 +36,17 @@ int64_t LocalMicrosSinceMidnight() {
   return (static_cast<int64_t>(local.tm_hour) * 3600 + local.tm_min * 60 + local.tm_sec) * 1'000'000 + sub;
 }
 
-// Where the picture goes in a window of w x h, centred: 640x480 by the
-// largest whole-number scale that fits, 360x480 stretched to 4:3. A window
-// smaller than 640x480 (a small screen, or a window manager that ignores
-// the minimum size) shows it scaled down to fit, at 4:3. Always inside the
-// window; empty when the window has no area.
-SDL_Rect Placement(bool wide, int w, int h) {
+// Where the picture goes in a window of w x h, centred: as large as fits at
+// 4:3 (360x480 is stretched to 4:3), or with `wholePixels` 640x480 by the
+// largest whole-number scale that fits. A window smaller than 640x480 (a
+// small screen, or a window manager that ignores the minimum size) shows
+// it scaled down to fit. Always inside the window; empty when the window
+// has no area.
+SDL_Rect Placement(bool wide, bool wholePixels, int w, int h) {
   SDL_Rect r{};
   if (w <= 0 || h <= 0) return r;
   const int scale = std::min(w / 640, h / 480);
-  if (!wide && scale >= 1) {
+  if (!wide && wholePixels && scale >= 1) {
     r.w = 640 * scale;
     r.h = 480 * scale;
   } else {
@@ -53,10 +58,53 @@ SDL_Rect Placement(bool wide, int w, int h) {
   return r;
 }
 
-// Window pixel k of a picture n pixels wide shown `out` wide shows picture
-// pixel k * n / out (nearest pixel). Picture pixel i is then shown by the
-// window pixels Edge(i) to Edge(i + 1) - 1.
+// The first window pixel, of a picture n pixels wide shown `out` wide, that
+// shows anything of picture pixel i (Edge(n) = out).
 int Edge(int i, int n, int out) { return static_cast<int>((static_cast<int64_t>(i) * out + n - 1) / n); }
+int FirstTouching(int i, int n, int out) { return static_cast<int>(static_cast<int64_t>(i) * out / n); }
+
+// What window pixel k of a picture n pixels wide shown `out` wide shows:
+// picture pixel `from`, mixed with `from` + 1 by `next`/256. Enlarged, the
+// picture is as if scaled up by the next whole number and smoothed down to
+// fit: a window pixel shows each picture pixel it covers by the share it
+// covers, so every picture pixel is equally wide and the edges stay sharp
+// (only a pixel on an edge mixes two). Scaled down, or `nearest`, each
+// window pixel shows the picture pixel under its left edge.
+struct Tap {
+  int from = 0;
+  int next = 0;
+};
+std::vector<Tap> Taps(int n, int out, bool nearest) {
+  std::vector<Tap> taps(static_cast<size_t>(std::max(out, 0)));
+  for (int k = 0; k < out; ++k) {
+    const int64_t begin = static_cast<int64_t>(k) * n, end = begin + n;  // in 1/out of a picture pixel
+    Tap& t = taps[static_cast<size_t>(k)];
+    t.from = static_cast<int>(begin / out);
+    const int64_t edge = (t.from + 1) * static_cast<int64_t>(out);
+    if (!nearest && out >= n && end > edge) t.next = static_cast<int>((end - edge) * 256 / n);
+  }
+  return taps;
+}
+
+uint32_t Mix(uint32_t a, uint32_t b, int next) {
+  if (next == 0 || a == b) return a;
+  uint32_t c = 0;
+  for (int shift = 0; shift <= 16; shift += 8) {
+    const int x = static_cast<int>((a >> shift) & 0xFF), y = static_cast<int>((b >> shift) & 0xFF);
+    c |= static_cast<uint32_t>((x * (256 - next) + y * next) >> 8) << shift;
+  }
+  return c | 0xFF000000u;
+}
+
+// Window titles arrive in UTF-8 and the windowing library converts them
+// through the C library's character type: under the C locale the "—" of a
+// title would not survive. The environment's own is taken, or C.UTF-8 when
+// that is not UTF-8 (LANG=C, or a locale that is not installed).
+void UseUtf8ForTitles() {
+  const char* set = std::setlocale(LC_CTYPE, "");
+  if (set && std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0) return;
+  if (!std::setlocale(LC_CTYPE, "C.UTF-8")) std::setlocale(LC_CTYPE, "C.utf8");
+}
 
 // Runs `f` with the process's standard error sent nowhere: the sound
 // libraries print pages of diagnostics on a machine without a sound card,
@@ -133,9 +181,13 @@ struct SdlMachine::Impl {
   std::vector<uint32_t> frame, next;  // shown and next picture, in window colours
   SDL_Rect dest{0, 0, 640, 480};      // where the picture is, in window coordinates
   SDL_Surface* surface = nullptr;     // the window surface, when no renderer is used
-  std::vector<int> columnOf;          // screen column of each window column
+  std::vector<Tap> columns, rows;     // what each window column and row shows
   bool surfaceStale = true;
   uint32_t shownBorder = 0;
+  bool wholePixels = false;   // whole-number scales only
+  bool messageBoxes = false;  // messages shown in a box too
+  bool pointerInside = true;  // the system pointer is over the window
+  bool maximisedBeforeFull = false;
 
   SteadyClock::time_point start = SteadyClock::now();
   SteadyClock::time_point lastPoll{};
@@ -157,7 +209,8 @@ struct SdlMachine::Impl {
 
 SdlMachine::SdlMachine(int64_t startMicros) : Machine(startMicros), impl_(std::make_unique<Impl>()) {}
 
-std::unique_ptr<SdlMachine> SdlMachine::Create(const std::string& name, const std::string& title, std::string& error) {
+std::unique_ptr<SdlMachine> SdlMachine::Create(const std::string& name, const std::string& title,
+                                               const WindowOptions& options, std::string& error) {
   const bool driverNamed = Set("SDL_VIDEODRIVER");
   const char* display = std::getenv("DISPLAY");
   if (!driverNamed && !Set("DISPLAY") && !Set("WAYLAND_DISPLAY")) {
@@ -175,6 +228,7 @@ std::unique_ptr<SdlMachine> SdlMachine::Create(const std::string& name, const st
   // The window surface is filled by the program itself; an accelerated one
   // would start a whole OpenGL stack for nothing.
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  UseUtf8ForTitles();
   const std::string where = std::string(" (DISPLAY=") + (display ? display : "") + ")";
   // The display libraries it tries print their own complaints (a missing
   // XDG_RUNTIME_DIR, say); the one line below says what matters.
@@ -198,6 +252,8 @@ std::unique_ptr<SdlMachine> SdlMachine::Create(const std::string& name, const st
   Impl& d = *m->impl_;
   d.name = name;
   d.hangUp = hangUp;
+  d.wholePixels = options.wholePixels;
+  d.messageBoxes = options.messageBoxes;
 
   int scale = 1;
   SDL_DisplayMode mode;
@@ -216,6 +272,7 @@ std::unique_ptr<SdlMachine> SdlMachine::Create(const std::string& name, const st
     error = std::string("cannot open a window: ") + SDL_GetError();
     return nullptr;
   }
+  SetWindowTitleForOlderClients(d.window, title);
   SDL_SetWindowMinimumSize(d.window, 640, 480);
   SDL_ShowCursor(SDL_DISABLE);
   SDL_StartTextInput();
@@ -251,13 +308,15 @@ SdlMachine::~SdlMachine() {
 }
 
 void SdlMachine::SetIcon(int width, int height, const std::vector<uint32_t>& argb) {
-  if (width <= 0 || height <= 0 || argb.size() != static_cast<size_t>(width) * static_cast<size_t>(height)) return;
-  std::vector<uint32_t> pixels = argb;  // SDL wants a writable buffer
-  SDL_Surface* icon =
-      SDL_CreateRGBSurfaceWithFormatFrom(pixels.data(), width, height, 32, width * 4, SDL_PIXELFORMAT_ARGB8888);
-  if (!icon) return;
-  SDL_SetWindowIcon(impl_->window, icon);
-  SDL_FreeSurface(icon);
+  SetWindowIcons(impl_->window, width, height, argb);
+}
+
+void SdlMachine::Report(const std::string& line) {
+  Machine::Report(line);
+  // A box over the window, waiting for the player's OK; without a display
+  // (it was lost) it fails at once and the line above is all there is.
+  Impl& d = *impl_;
+  if (d.messageBoxes) SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, d.name.c_str(), line.c_str(), d.window);
 }
 
 void SdlMachine::ModeChanged() {
@@ -275,7 +334,7 @@ void SdlMachine::ModeChanged() {
     d.textureH = h;
     d.frame.assign(static_cast<size_t>(w * h), 0xFF000000u);
     d.next.assign(static_cast<size_t>(w * h), 0xFF000000u);
-    d.columnOf.clear();  // worked out again for the new width
+    d.columns.clear();  // worked out again for the new width
   }
   d.surfaceStale = true;
   d.shownGeneration = ~0ull;  // show the new mode at the next chance
@@ -289,7 +348,7 @@ void SdlMachine::PlacePicture() {
   Impl& d = *impl_;
   int ww = 0, wh = 0;
   SDL_GetWindowSize(d.window, &ww, &wh);
-  d.dest = Placement(Mode() == VideoMode::Graphics360x480x256, ww, wh);
+  d.dest = Placement(Mode() == VideoMode::Graphics360x480x256, d.wholePixels, ww, wh);
 }
 
 void SdlMachine::PollEvents() {
@@ -329,9 +388,8 @@ void SdlMachine::PollEvents() {
         break;
       }
       case SDL_KEYDOWN:
-        if ((e.key.keysym.sym == SDLK_RETURN || e.key.keysym.sym == SDLK_KP_ENTER) && (e.key.keysym.mod & KMOD_ALT)) {
-          const bool full = (SDL_GetWindowFlags(d.window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
-          SDL_SetWindowFullscreen(d.window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+        if (WindowKey(e.key.keysym)) {
+          // taken by the window
         } else if (std::string key = KeyFor(e.key.keysym); !key.empty()) {
           FeedKey(key);
         }
@@ -342,9 +400,7 @@ void SdlMachine::PollEvents() {
         d.inputSeen = true;
         break;
       case SDL_WINDOWEVENT:
-        d.shownGeneration = ~0ull;  // exposed or resized: show again
-        d.surfaceStale = true;
-        PlacePicture();
+        WindowEvent(e.window);
         if (!d.pointerKnown) {
           // Until the pointer first moves, the driver starts from where the
           // system pointer is, when that is over the window.
@@ -361,6 +417,50 @@ void SdlMachine::PollEvents() {
       default: break;
     }
   }
+}
+
+bool SdlMachine::WindowKey(const SDL_Keysym& k) {
+  // The keys the window keeps for itself: Alt+Enter and F11 switch full
+  // screen, Ctrl+Alt+P whole-pixel scaling.
+  Impl& d = *impl_;
+  const bool alt = (k.mod & KMOD_ALT) != 0, ctrl = (k.mod & KMOD_CTRL) != 0;
+  if (((k.sym == SDLK_RETURN || k.sym == SDLK_KP_ENTER) && alt) || k.sym == SDLK_F11) {
+    ToggleFullScreen();
+    return true;
+  }
+  if (k.sym == SDLK_p && alt && ctrl) {
+    d.wholePixels = !d.wholePixels;
+    d.surfaceStale = true;
+    d.shownGeneration = ~0ull;
+    PlacePicture();
+    return true;
+  }
+  return false;
+}
+
+void SdlMachine::ToggleFullScreen() {
+  // A maximised window is maximised again when it leaves full screen.
+  Impl& d = *impl_;
+  const Uint32 flags = SDL_GetWindowFlags(d.window);
+  if ((flags & SDL_WINDOW_FULLSCREEN_DESKTOP) == 0) {
+    d.maximisedBeforeFull = (flags & SDL_WINDOW_MAXIMIZED) != 0;
+    SDL_SetWindowFullscreen(d.window, SDL_WINDOW_FULLSCREEN_DESKTOP);
+  } else {
+    SDL_SetWindowFullscreen(d.window, 0);
+    if (d.maximisedBeforeFull) SDL_MaximizeWindow(d.window);
+  }
+}
+
+void SdlMachine::WindowEvent(const SDL_WindowEvent& e) {
+  // Exposed or resized: show again. The game's pointer is drawn only while
+  // the system pointer is over the window (the driver keeps its last
+  // place, as a mouse driver would).
+  Impl& d = *impl_;
+  if (e.event == SDL_WINDOWEVENT_ENTER) d.pointerInside = true;
+  if (e.event == SDL_WINDOWEVENT_LEAVE) d.pointerInside = false;
+  d.shownGeneration = ~0ull;
+  d.surfaceStale = true;
+  PlacePicture();
 }
 
 void SdlMachine::Pump() {
@@ -385,8 +485,9 @@ void SdlMachine::PresentIfDue(SteadyClock::time_point now, bool atOnce) {
   const bool wide = Mode() == VideoMode::Graphics360x480x256;
   const MouseStatus pointer = Mouse().Peek();
   const uint64_t generation = wide ? Screen256().Generation() : Screen16().Generation();
+  const int visibility = d.pointerInside ? Mouse().Visibility() : -1;
   const bool pictureChanged =
-      generation != d.shownGeneration || Mode() != d.shownMode || Mouse().Visibility() != d.shownVisibility;
+      generation != d.shownGeneration || Mode() != d.shownMode || visibility != d.shownVisibility;
   const bool changed = pictureChanged || pointer.x != d.shownX || pointer.y != d.shownY;
   d.presentPending = changed;
   if (!changed || !d.startedUp || (!atOnce && now - d.lastPresent < d.refresh)) return;
@@ -396,7 +497,7 @@ void SdlMachine::PresentIfDue(SteadyClock::time_point now, bool atOnce) {
   d.lastPresent = now;
   d.shownGeneration = generation;
   d.shownMode = Mode();
-  d.shownVisibility = Mouse().Visibility();
+  d.shownVisibility = visibility;
   d.shownX = pointer.x;
   d.shownY = pointer.y;
 
@@ -407,8 +508,7 @@ void SdlMachine::PresentIfDue(SteadyClock::time_point now, bool atOnce) {
     rowFrom = std::max(0, std::min<int>(oldY, pointer.y));
     rowTo = std::min(d.textureH - 1, std::max<int>(oldY, pointer.y) + PointerHeight() - 1);
   }
-  const uint32_t border =
-      ComposePicture(*this, pointer, Mouse().Visibility(), rowFrom, rowTo, PixelOrder::kArgb, d.next);
+  const uint32_t border = ComposePicture(*this, pointer, visibility, rowFrom, rowTo, PixelOrder::kArgb, d.next);
   if (d.renderer) {
     PresentWithRenderer(wide, border);
   } else {
@@ -423,7 +523,7 @@ void SdlMachine::PresentWithRenderer(bool wide, uint32_t border) {
   SDL_UpdateTexture(d.texture, nullptr, d.frame.data(), d.textureW * 4);
   int w = 0, h = 0;
   SDL_GetRendererOutputSize(d.renderer, &w, &h);
-  const SDL_Rect out = Placement(wide, w, h);
+  const SDL_Rect out = Placement(wide, d.wholePixels, w, h);
   SDL_SetRenderDrawColor(d.renderer, static_cast<uint8_t>(border >> 16), static_cast<uint8_t>(border >> 8),
                          static_cast<uint8_t>(border), 255);
   SDL_RenderClear(d.renderer);
@@ -443,7 +543,7 @@ void SdlMachine::PresentToSurface(bool wide, uint32_t border, int rowFrom, int r
   SDL_Surface* surface = SDL_GetWindowSurface(d.window);
   if (!surface) return;
   const int sw = d.textureW, sh = d.textureH;
-  const SDL_Rect out = Placement(wide, surface->w, surface->h);
+  const SDL_Rect out = Placement(wide, d.wholePixels, surface->w, surface->h);
   const bool full = d.surfaceStale || surface != d.surface || out.w != d.dest.w || out.h != d.dest.h ||
                     out.x != d.dest.x || out.y != d.dest.y || border != d.shownBorder;
   d.surface = surface;
@@ -474,10 +574,11 @@ void SdlMachine::PresentToSurface(bool wide, uint32_t border, int rowFrom, int r
               &d.frame[static_cast<size_t>(y * sw + x0)]);
   }
 
-  // The window pixels that show the screen rectangle x0..x1, y0..y1: every
-  // one of them, so that no window column keeps an older picture.
-  const int dx0 = out.x + Edge(x0, sw, out.w), dx1 = out.x + Edge(x1 + 1, sw, out.w);
-  const int dy0 = out.y + Edge(y0, sh, out.h), dy1 = out.y + Edge(y1 + 1, sh, out.h);
+  // The window pixels that show anything of the screen rectangle x0..x1,
+  // y0..y1: every one of them, so that no window column keeps an older
+  // picture.
+  const int dx0 = out.x + FirstTouching(x0, sw, out.w), dx1 = out.x + Edge(x1 + 1, sw, out.w);
+  const int dy0 = out.y + FirstTouching(y0, sh, out.h), dy1 = out.y + Edge(y1 + 1, sh, out.h);
   if (SDL_MUSTLOCK(surface)) SDL_LockSurface(surface);
   const SDL_PixelFormat* f = surface->format;
   auto map = [f](uint32_t argb) {
@@ -485,17 +586,20 @@ void SdlMachine::PresentToSurface(bool wide, uint32_t border, int rowFrom, int r
   };
   const bool direct = f->BytesPerPixel == 4 && map(0xFF123456u) == (0x123456u | (f->Amask & 0xFF000000u));
   if (full) SDL_FillRect(surface, nullptr, map(border));
-  // The screen column of every window column, worked out once per size.
-  if (d.columnOf.size() != static_cast<size_t>(out.w)) {
-    d.columnOf.resize(static_cast<size_t>(out.w));
-    for (int i = 0; i < out.w; ++i) d.columnOf[static_cast<size_t>(i)] = i * sw / out.w;
+  // What every window column and row shows, worked out once per size.
+  if (full || d.columns.size() != static_cast<size_t>(out.w) || d.rows.size() != static_cast<size_t>(out.h)) {
+    d.columns = Taps(sw, out.w, d.wholePixels);
+    d.rows = Taps(sh, out.h, d.wholePixels);
   }
   for (int wy = dy0; wy < dy1; ++wy) {
-    const int sy = (wy - out.y) * sh / out.h;
+    const Tap ty = d.rows[static_cast<size_t>(wy - out.y)];
     auto* row = reinterpret_cast<uint8_t*>(surface->pixels) + static_cast<ptrdiff_t>(wy) * surface->pitch;
-    const uint32_t* src = &d.frame[static_cast<size_t>(sy * sw)];
+    const uint32_t* src = &d.frame[static_cast<size_t>(ty.from * sw)];
+    const uint32_t* below = ty.next ? src + sw : src;
     for (int wx = dx0; wx < dx1; ++wx) {
-      const uint32_t c = src[d.columnOf[static_cast<size_t>(wx - out.x)]];
+      const Tap tx = d.columns[static_cast<size_t>(wx - out.x)];
+      uint32_t c = Mix(src[tx.from], src[tx.from + (tx.next ? 1 : 0)], tx.next);
+      if (ty.next) c = Mix(c, Mix(below[tx.from], below[tx.from + (tx.next ? 1 : 0)], tx.next), ty.next);
       const uint32_t v = direct ? (c & 0xFFFFFFu) | (f->Amask & 0xFF000000u) : map(c);
       std::memcpy(row + wx * f->BytesPerPixel, &v, f->BytesPerPixel);
     }

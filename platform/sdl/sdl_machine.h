@@ -8,17 +8,32 @@
 
 #include "platform/machine.h"
 
+struct SDL_Keysym;
+struct SDL_WindowEvent;
+
 namespace platform {
+
+// How the window shows the program, chosen on the command line.
+struct WindowOptions {
+  // The picture scaled by whole numbers only, with borders around it,
+  // instead of filling the window (Ctrl+Alt+P switches at any time).
+  bool wholePixels = false;
+  // Started from the desktop menu, where nobody reads standard error: the
+  // messages for the user are also shown in a message box.
+  bool messageBoxes = false;
+};
 
 class SdlMachine : public Machine {
  public:
   // Opens the window titled `title` for the program `name` (its messages
   // start with it). Returns nothing and sets `error` (one line for the
   // user) when no display can be opened.
-  static std::unique_ptr<SdlMachine> Create(const std::string& name, const std::string& title, std::string& error);
+  static std::unique_ptr<SdlMachine> Create(const std::string& name, const std::string& title,
+                                            const WindowOptions& options, std::string& error);
   ~SdlMachine() override;
 
   void SetIcon(int width, int height, const std::vector<uint32_t>& argb) override;
+  void Report(const std::string& line) override;
 
  protected:
   void Pump() override;
@@ -34,6 +49,9 @@ class SdlMachine : public Machine {
   static void AtProcessExit(int status, void* guard);
   void PlacePicture();
   void PollEvents();
+  bool WindowKey(const SDL_Keysym& key);
+  void WindowEvent(const SDL_WindowEvent& event);
+  void ToggleFullScreen();
   void PresentIfDue(std::chrono::steady_clock::time_point now, bool atOnce);
   void EndOfStartUp();
   void PresentWithRenderer(bool wide, uint32_t border);

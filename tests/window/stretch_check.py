@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Checks a screenshot of TIRMOL's window: the 360x480 picture stretched to
 4:3 and centred, every pair of adjacent window columns (and rows) that show
-the same picture column (row) identical.
+only the same picture column (row) identical. (A window column on the edge
+of two picture columns mixes them.)
 
 Usage: stretch_check.py SHOT.png"""
 import subprocess
@@ -21,14 +22,18 @@ def main():
         i = (y * w + x) * 3
         return rgb[i:i + 3]
 
+    def same_only(k, n, out):
+        # window pixels k and k + 1 both lie wholly inside picture pixel k * n // out
+        return (k + 2) * n <= (k * n // out + 1) * out
+
     bad = []
     for k in range(pw - 1):
-        if k * 360 // pw == (k + 1) * 360 // pw:
+        if same_only(k, 360, pw):
             for y in range(py, py + ph):
                 if at(px + k, y) != at(px + k + 1, y):
                     bad.append((px + k, y))
     for k in range(ph - 1):
-        if k * 480 // ph == (k + 1) * 480 // ph:
+        if same_only(k, 480, ph):
             for x in range(px, px + pw):
                 if at(x, py + k) != at(x, py + k + 1):
                     bad.append((x, py + k))

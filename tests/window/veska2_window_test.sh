@@ -30,6 +30,14 @@ unlike() {
   done
   fail "pixel $1,$2 still $3 ($4)"
 }
+# size_is WxH: the window has that size within 3 s.
+size_is() {
+  for _ in $(seq 30); do
+    [ "$(xdotool getwindowgeometry "$win" | grep -o '[0-9]*x[0-9]*$')" = "$1" ] && return 0
+    sleep 0.1
+  done
+  return 1
+}
 # start [COMMAND...]: the game in the background (through COMMAND), its
 # window found; stay: where it opened.
 start() {
@@ -53,8 +61,16 @@ ended() {
   [ "$(stat -c %s VESKA.CFG)" = 71 ] || fail "VESKA.CFG not written after $2"
 }
 
-start
+# Under the C locale too, the title reaches the window manager whole, in
+# UTF-8.
+start env LC_ALL=C LANG=C
 [ "$(stat -c %s VESKA.CFG)" = 0 ] || fail "VESKA.CFG not created empty"
+title=$(xprop -id "$win" _NET_WM_NAME)
+[ "$title" = '_NET_WM_NAME(UTF8_STRING) = "VESKA2 — Quarvelintos"' ] || fail "the title under LANG=C: $title"
+# The window's icon in every size a desktop asks for.
+icons=$(xprop -id "$win" _NET_WM_ICON | grep -o 'Icon ([0-9]* x [0-9]*)' | tr '\n' ' ')
+[ "$icons" = "Icon (16 x 16) Icon (32 x 32) Icon (48 x 48) Icon (64 x 64) Icon (128 x 128) " ] ||
+  fail "the window's icons: $icons"
 want 10 10 '#008200' "the desktop, colour 2"
 want 380 122 '#000082' "the title bar, colour 4"
 want 252 210 '#C2C2C2' "a covered cell's face, colour 9"
@@ -74,6 +90,12 @@ unlike 250 206 '#FFFFFF' "the cell did not open"
 xdotool mousemove --window "$win" 100 100
 want 100 100 '#000000' "the pointer after a move"
 want 101 102 '#FFFFFF' "the pointer after a move"
+# The system pointer leaves the window: the game's arrow is not drawn (the
+# game keeps its last place); back over the window it is again.
+xdotool mousemove 900 700
+want 100 100 '#008200' "no arrow after the pointer left the window"
+xdotool mousemove --window "$win" 100 100
+want 100 100 '#000000' "the arrow after the pointer came back"
 
 # Windows smaller than the picture (no window manager enforces the minimum
 # size here) show it scaled down; back at 640x480 it is whole again.
@@ -84,6 +106,24 @@ for size in "600 479" "500 380" "1 1" "1000 700" "640 480"; do
 done
 sleep 0.3
 want 380 122 '#000082' "the title bar after the resizes"
+
+# The picture fills the window at 4:3: 1000x777 shows it 1000x750, from
+# row 13; Ctrl+Alt+P shows it by whole pixels, 640x480 from 180,148.
+xdotool mousemove --window "$win" 900 700
+xdotool windowsize --sync "$win" 1000 777 >/dev/null 2>&1 || true
+for at in "3 12 #000000 above" "3 13 #008200 top" "996 762 #008200 bottom-right" "996 763 #000000 below"; do
+  set -- $at
+  want "$1" "$2" "$3" "the $4 edge of the picture in 1000x777"
+done
+xdotool key --window "$win" ctrl+alt+p
+for at in "179 400 #000000 left" "180 400 #008200 left" "819 400 #008200 right" "820 400 #000000 right" \
+          "500 147 #000000 top" "500 148 #008200 top"; do
+  set -- $at
+  want "$1" "$2" "$3" "the $4 edge of the whole-pixel picture in 1000x777"
+done
+xdotool key --window "$win" ctrl+alt+p
+want 179 400 '#008200' "the picture filling the window again"
+xdotool windowsize --sync "$win" 640 480 >/dev/null 2>&1 || true
 
 # The operating system's request to end (here SIGTERM; closing the window
 # arrives the same way) saves the settings file like the close button.
@@ -148,10 +188,13 @@ if command -v openbox >/dev/null 2>&1; then
     sleep 0.3
     kill -0 $game 2>/dev/null || fail "ended at window size $size under openbox"
   done
-  xdotool key --window "$win" alt+Return
-  sleep 0.5
-  xdotool key --window "$win" alt+Return
-  sleep 0.5
+  # Alt+Enter and F11 each switch full screen on and off.
+  for key in alt+Return F11; do
+    xdotool key --window "$win" $key
+    size_is 1024x768 || fail "$key did not switch to full screen"
+    xdotool key --window "$win" $key
+    size_is 640x480 || fail "$key did not leave full screen"
+  done
   # The window manager's close (Alt+F4 in openbox) asks the game to end.
   xdotool key --window "$win" alt+F4 2>/dev/null || true  # the window is gone before the key is up
   ended 0 "the window manager's close"
