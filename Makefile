@@ -1,20 +1,32 @@
 # The commands a newcomer needs: make play, make demo, make check.
 BUILD     ?= build
 SANBUILD  ?= build-sanitize
+DEBBUILD  ?= build-deb
 JOBS      ?= $(shell nproc 2>/dev/null || echo 2)
 WERROR    := $(if $(CI),-DVESKA_WERROR=ON,)
 
-.PHONY: deps build configure play demo check test sanitize fuzz fuzz-brief monkey bench install deb web web-play clean
+.PHONY: deps test-deps build configure test-configure play demo check test sanitize fuzz fuzz-brief monkey bench \
+        install uninstall deb web web-play clean
 PREFIX    ?= /usr/local
+# The programs alone are built without the tests, unless the build folder
+# already has them (make check was run there).
+KEEP_TESTS = $(shell grep -qs '^BUILD_TESTING:BOOL=ON' $(BUILD)/CMakeCache.txt || echo -DBUILD_TESTING=OFF)
 
+# What building the programs needs; test-deps adds the test tools.
 deps:
-	@scripts/install-deps
+	@scripts/install-deps --build
 
-build: configure
+test-deps:
+	@scripts/install-deps --check
+
+build: test-configure
 	cmake --build $(BUILD) -j $(JOBS)
 
 configure: deps
-	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release -DVESKA_BENCH_LOG=OFF $(WERROR) >/dev/null
+	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release -DVESKA_BENCH_LOG=OFF $(WERROR) $(KEEP_TESTS) >/dev/null
+
+test-configure: test-deps
+	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release -DVESKA_BENCH_LOG=OFF -DBUILD_TESTING=ON $(WERROR) >/dev/null
 
 # play and demo build only the program they start.
 play: configure
@@ -28,23 +40,37 @@ demo: configure
 # Installs both programs, their menu entries, icons, man pages and metainfo
 # under PREFIX (default /usr/local; DESTDIR is honoured).
 install: configure
-	cmake --build $(BUILD) -j $(JOBS) --target VESKA2 TIRMOL icons
-	cmake --install $(BUILD) --prefix $(PREFIX)
+	cmake --build $(BUILD) -j $(JOBS) --target VESKA2 TIRMOL veska2-message icons
+	cmake --install $(BUILD) --prefix "$$VESKA_PREFIX"
 
-# A Debian package of the same tree, in build-deb/.
+# Removes what the last make install from this build folder installed
+# (its install_manifest.txt), and the folders that leaves empty under PREFIX.
+uninstall:
+	scripts/uninstall "$(BUILD)/install_manifest.txt" "$$DESTDIR$$VESKA_PREFIX"
+
+# The prefix reaches the commands as it was given, whatever it holds.
+install uninstall: export VESKA_PREFIX = $(value PREFIX)
+
+# A Debian package of the same tree, in build-deb/, built with Debian's
+# hardening flags; its bytes depend only on the sources (the time in it is
+# the last commit's). dpkg-buildpackage -us -uc -b builds the same package
+# from debian/.
 deb: deps
-	@scripts/install-deps dpkg-dev
-	cmake -S . -B build-deb -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF -DCMAKE_INSTALL_PREFIX=/usr \
-	  -DCMAKE_INSTALL_BINDIR=games >/dev/null
-	cmake --build build-deb -j $(JOBS)
-	cd build-deb && cpack -G DEB
-	@ls build-deb/*.deb
+	@scripts/install-deps --build dpkg-dev
+	export DEB_BUILD_MAINT_OPTIONS=hardening=+all SOURCE_DATE_EPOCH=$$(scripts/source-date); \
+	cmake -S . -B $(DEBBUILD) -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF -DCMAKE_INSTALL_PREFIX=/usr \
+	  -DCMAKE_INSTALL_BINDIR=games -DCMAKE_INSTALL_LIBEXECDIR=libexec \
+	  -DCMAKE_CXX_FLAGS="$$(dpkg-buildflags --get CXXFLAGS) $$(dpkg-buildflags --get CPPFLAGS)" \
+	  -DCMAKE_EXE_LINKER_FLAGS="$$(dpkg-buildflags --get LDFLAGS)" >/dev/null && \
+	cmake --build $(DEBBUILD) -j $(JOBS) && \
+	cd $(DEBBUILD) && cpack -G DEB >/dev/null
+	@ls $(DEBBUILD)/*.deb
 
 test: build web
 	ctest --test-dir $(BUILD) -j $(JOBS) --output-on-failure
 
-sanitize: deps
-	cmake -S . -B $(SANBUILD) -DCMAKE_BUILD_TYPE=Debug -DVESKA_SANITIZE=ON $(WERROR) >/dev/null
+sanitize: test-deps
+	cmake -S . -B $(SANBUILD) -DCMAKE_BUILD_TYPE=Debug -DVESKA_SANITIZE=ON -DBUILD_TESTING=ON $(WERROR) >/dev/null
 	cmake --build $(SANBUILD) -j $(JOBS)
 	ctest --test-dir $(SANBUILD) -j $(JOBS) --output-on-failure -LE 'packaging|web'
 
@@ -86,4 +112,4 @@ web-play: web
 	python3 -m http.server $(WEBPORT) --bind 127.0.0.1 --directory build-web/site
 
 clean:
-	rm -rf $(BUILD) $(SANBUILD) build-fuzz build-deb build-web
+	rm -rf $(BUILD) $(SANBUILD) build-fuzz $(DEBBUILD) build-web

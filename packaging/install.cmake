@@ -1,31 +1,38 @@
 # What `cmake --install` puts where, and the Debian package made from it.
+# The folders may be relative to the prefix or absolute (-DCMAKE_INSTALL_BINDIR=/usr/games),
+# and the prefix may be given only when installing (cmake --install --prefix DIR).
 
 install(TARGETS VESKA2 TIRMOL RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+install(TARGETS veska2-message RUNTIME DESTINATION ${CMAKE_INSTALL_LIBEXECDIR}/veska2)
 
-# Started from the menu, VESKA2 runs in the player's own folder so that its
-# records are kept from one launch to the next: the menu entry runs this
-# launcher, which finds the game next to it.
-# The launcher is written when installing, with the way from its folder to
-# the game's (the folders may be given then).
-file(RELATIVE_PATH MENU_TO_BIN /prefix/${CMAKE_INSTALL_LIBEXECDIR}/veska2 /prefix/${CMAKE_INSTALL_BINDIR})
-configure_file(packaging/veska2-menu.in ${CMAKE_BINARY_DIR}/install-time/veska2-menu @ONLY)
-install(PROGRAMS ${CMAKE_BINARY_DIR}/install-time/veska2-menu DESTINATION ${CMAKE_INSTALL_LIBEXECDIR}/veska2)
+# A stripped install (cmake --install --strip, and the package) leaves out
+# the compiler's notes too, as Debian's own tools do.
+install(CODE "
+  if(CMAKE_INSTALL_DO_STRIP AND CMAKE_OBJCOPY)
+    foreach(program \"${CMAKE_INSTALL_BINDIR}/VESKA2\" \"${CMAKE_INSTALL_BINDIR}/TIRMOL\"
+                    \"${CMAKE_INSTALL_LIBEXECDIR}/veska2/veska2-message\")
+      if(NOT IS_ABSOLUTE \"\${program}\")
+        set(program \"\${CMAKE_INSTALL_PREFIX}/\${program}\")
+      endif()
+      execute_process(COMMAND \"${CMAKE_OBJCOPY}\" --remove-section=.comment --remove-section=.note
+                              \"\$ENV{DESTDIR}\${program}\")
+    endforeach()
+  endif()
+")
 
-# The menu entries name the launcher by its full installed path, known only
-# when installing (the prefix may be given then).
-set(VESKA_DESKTOP_TEMPLATES ${CMAKE_SOURCE_DIR}/packaging/veska2.desktop.in ${CMAKE_SOURCE_DIR}/packaging/tirmol.desktop.in)
+# Everything that names an installed file by its full path (the launcher,
+# the menu entries) and the lowercase names are made when installing, when
+# the prefix is known: packaging/install-time.cmake.
 install(CODE "
   set(VESKA2_TITLE \"${VESKA2_TITLE}\")
   set(TIRMOL_TITLE \"${TIRMOL_TITLE}\")
-  set(LAUNCHER \"\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_LIBEXECDIR}/veska2/veska2-menu\")
-  set(TIRMOL_PROGRAM \"\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}/TIRMOL\")
-  foreach(template ${VESKA_DESKTOP_TEMPLATES})
-    get_filename_component(name \${template} NAME_WE)
-    configure_file(\${template} \"${CMAKE_BINARY_DIR}/install-time/net.veska.\${name}.desktop\" @ONLY)
-  endforeach()
-  file(INSTALL \"${CMAKE_BINARY_DIR}/install-time/net.veska.veska2.desktop\"
-                \"${CMAKE_BINARY_DIR}/install-time/net.veska.tirmol.desktop\"
-       DESTINATION \"\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_DATADIR}/applications\")
+  set(BINDIR \"${CMAKE_INSTALL_BINDIR}\")
+  set(LIBEXECDIR \"${CMAKE_INSTALL_LIBEXECDIR}\")
+  set(DATADIR \"${CMAKE_INSTALL_DATADIR}\")
+  set(MANDIR \"${CMAKE_INSTALL_MANDIR}\")
+  set(SOURCE \"${CMAKE_SOURCE_DIR}\")
+  set(OUT \"${CMAKE_BINARY_DIR}/install-time\")
+  include(\"${CMAKE_SOURCE_DIR}/packaging/install-time.cmake\")
 ")
 
 foreach(size ${ICON_SIZES})
@@ -33,14 +40,15 @@ foreach(size ${ICON_SIZES})
           DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps)
 endforeach()
 
-# Man pages and the package's changelog, compressed as Debian wants them.
+# Man pages and the package's changelog, compressed as Debian wants them
+# (no name or time in the gzip header: the same bytes every time).
 foreach(page VESKA2 TIRMOL)
   configure_file(packaging/${page}.6.in ${CMAKE_BINARY_DIR}/man/${page}.6 @ONLY)
   execute_process(COMMAND gzip -9nf ${CMAKE_BINARY_DIR}/man/${page}.6)
   install(FILES ${CMAKE_BINARY_DIR}/man/${page}.6.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
 endforeach()
-execute_process(COMMAND gzip -9nc ${CMAKE_SOURCE_DIR}/packaging/changelog OUTPUT_FILE ${CMAKE_BINARY_DIR}/changelog.gz)
-install(FILES ${CMAKE_BINARY_DIR}/changelog.gz packaging/copyright DESTINATION ${CMAKE_INSTALL_DOCDIR})
+execute_process(COMMAND gzip -9nc ${CMAKE_SOURCE_DIR}/debian/changelog OUTPUT_FILE ${CMAKE_BINARY_DIR}/changelog.gz)
+install(FILES ${CMAKE_BINARY_DIR}/changelog.gz debian/copyright DESTINATION ${CMAKE_INSTALL_DOCDIR})
 
 foreach(app veska2 tirmol)
   configure_file(packaging/net.veska.${app}.metainfo.xml.in ${CMAKE_BINARY_DIR}/metainfo/net.veska.${app}.metainfo.xml
@@ -49,15 +57,21 @@ foreach(app veska2 tirmol)
 endforeach()
 
 # make deb: the same tree as a Debian package, its library dependencies
-# worked out by dpkg-shlibdeps.
+# worked out by dpkg-shlibdeps. debian/ builds the same package with
+# dpkg-buildpackage.
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME veska2)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
-set(CPACK_PACKAGE_CONTACT "VESKA2 developers <veska2@example.org>")
+set(CPACK_PACKAGE_CONTACT "VESKA2 maintainers <maintainers@veska2.invalid>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "mine-clearing game with Portuguese texts, and a worm demo")
-set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "VESKA2 is a mouse-played mine-clearing game on its own little\n windowed desktop; TIRMOL is a worm of coloured boxes on a 256-colour screen.")
+set(CPACK_DEBIAN_PACKAGE_DESCRIPTION
+    "VESKA2 is a mouse-played mine-clearing game on its own little\n windowed desktop; TIRMOL is a worm of coloured boxes on a 256-colour screen.")
 set(CPACK_DEBIAN_PACKAGE_SECTION games)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_STRIP_FILES ON)
+# No source package from CPack: the source is the repository (and
+# dpkg-buildpackage's from debian/); the build folders never go in one.
+set(CPACK_SOURCE_GENERATOR "")
+set(CPACK_SOURCE_IGNORE_FILES "/\\\\.git/" "/build[^/]*/" "/node_modules/" "/debian/veska2/" "/debian/\\\\.debhelper/")
 include(CPack)

@@ -1,58 +1,144 @@
 #!/usr/bin/env bash
-# Installs the build tree into a temporary prefix and checks what a desktop
-# expects to find there; then starts VESKA2 through its menu entry's
-# launcher under Xvfb, with a fresh home, and finds its VESKA.CFG in the
-# player's own folder after it ends.
+# Installs the build tree under a relative prefix whose path holds a blank
+# and a $, and checks what a desktop expects to find there; starts both
+# menu entries as a desktop would (gio launch) under Xvfb; tries the menu
+# launcher with the environments a session may give it; and uninstalls.
 set -euo pipefail
 build=$1
-prefix=$(mktemp -d)
-trap 'rm -rf "$prefix"' EXIT
+source=$(cd "$(dirname "$0")/../.." && pwd)
 fail() { echo "$*"; exit 1; }
+. "$source/tests/window/lib.sh"
+trap 'kill $xvfb 2>/dev/null || true; chmod -R u+w "$work"; rm -rf "$work"' EXIT
+# The player: root reads and writes everywhere, so the folder tests run as
+# nobody when the test runs as root.
+as_player() {
+  if [ "$(id -u)" = 0 ]; then setpriv --reuid=65534 --regid=65534 --clear-groups "$@"; else "$@"; fi
+}
+chmod 755 "$work"
 
-cmake --install "$build" --prefix "$prefix/usr" >/dev/null
-for f in bin/VESKA2 bin/TIRMOL libexec/veska2/veska2-menu share/man/man6/VESKA2.6.gz share/man/man6/TIRMOL.6.gz share/doc/veska2/copyright \
+cd "$work"
+rel='pre fix $x/usr'
+cmake --install "$build" --prefix "$rel" >/dev/null
+prefix=$work/$rel
+for f in bin/VESKA2 bin/TIRMOL bin/veska2 bin/tirmol libexec/veska2/veska2-menu libexec/veska2/veska2-message \
+         share/man/man6/VESKA2.6.gz share/man/man6/TIRMOL.6.gz share/man/man6/veska2.6.gz share/man/man6/tirmol.6.gz \
+         share/doc/veska2/copyright share/doc/veska2/changelog.gz \
          share/applications/net.veska.veska2.desktop share/applications/net.veska.tirmol.desktop \
          share/metainfo/net.veska.veska2.metainfo.xml share/metainfo/net.veska.tirmol.metainfo.xml; do
-  [ -e "$prefix/usr/$f" ] || fail "not installed: $f"
+  [ -e "$prefix/$f" ] || fail "not installed: $f"
 done
 
-version=$(grep -o 'project(veska2 VERSION [0-9.]*' "$(dirname "$0")/../../CMakeLists.txt" | grep -o '[0-9.]*$')
-for p in VESKA2 TIRMOL; do
-  [ "$("$prefix/usr/bin/$p" --version)" = "$p $version" ] || fail "$p --version"
-  "$prefix/usr/bin/$p" --help | grep -q "^Usage: $p" || fail "$p --help"
-  status=0; err=$("$prefix/usr/bin/$p" --frobnicate 2>&1 >/dev/null) || status=$?
+version=$(grep -o 'project(veska2 VERSION [0-9.]*' "$source/CMakeLists.txt" | grep -o '[0-9.]*$')
+for p in VESKA2 TIRMOL veska2 tirmol; do
+  [ "$("$prefix/bin/$p" --version)" = "${p^^} $version" ] || fail "$p --version"
+  "$prefix/bin/$p" --help | grep -q "^Usage: ${p^^}" || fail "$p --help"
+  status=0; err=$("$prefix/bin/$p" --frobnicate 2>&1 >/dev/null) || status=$?
   [ "$status" = 2 ] || fail "$p --frobnicate: status $status, want 2"
   case "$err" in *--frobnicate*) ;; *) fail "$p: the error does not name the argument: $err" ;; esac
-  man -l "$prefix/usr/share/man/man6/$p.6.gz" >/dev/null 2>&1 || [ ! -x "$(command -v man)" ] || fail "$p.6.gz does not format"
+  man -l "$prefix/share/man/man6/$p.6.gz" >/dev/null 2>&1 || [ ! -x "$(command -v man)" ] || fail "$p.6.gz does not format"
 done
 
-desktop-file-validate "$prefix"/usr/share/applications/*.desktop || fail "desktop-file-validate"
-appstreamcli validate --no-net --pedantic "$prefix"/usr/share/metainfo/*.xml >/dev/null ||
-  appstreamcli validate --no-net "$prefix"/usr/share/metainfo/*.xml || fail "appstreamcli validate"
-grep -q "^Exec=$prefix/usr/libexec/veska2/veska2-menu\$" "$prefix/usr/share/applications/net.veska.veska2.desktop" ||
-  fail "the menu entry does not start the launcher"
+desktop-file-validate "$prefix"/share/applications/*.desktop || fail "desktop-file-validate"
+appstreamcli validate --no-net --pedantic "$prefix"/share/metainfo/*.xml >/dev/null ||
+  appstreamcli validate --no-net "$prefix"/share/metainfo/*.xml || fail "appstreamcli validate"
+for app in veska2 tirmol; do
+  class=$(grep '^StartupWMClass=' "$prefix/share/applications/net.veska.$app.desktop")
+  [ "$class" = "StartupWMClass=${app^^}" ] || fail "net.veska.$app.desktop: $class"
+  grep -q '^Name\[pt_BR\]=' "$prefix/share/applications/net.veska.$app.desktop" || fail "$app: no Portuguese name"
+done
 
-for size in 16 32 48 64 128; do
+for size in 16 32 48 64 128 256; do
   for icon in veska2 tirmol; do
-    f=$prefix/usr/share/icons/hicolor/${size}x$size/apps/$icon.png
+    f=$prefix/share/icons/hicolor/${size}x$size/apps/$icon.png
     [ "$(identify -format '%m %wx%h' "$f")" = "PNG ${size}x$size" ] || fail "$f: $(identify "$f")"
   done
 done
 
-# The menu launch, with XDG_DATA_HOME unset and then set.
-. "$(dirname "$0")/../window/lib.sh"
-trap 'kill $xvfb 2>/dev/null || true; rm -rf "$prefix" "$work"' EXIT
+# Both entries started as a desktop starts them: their windows appear. For
+# VESKA2 the launcher runs it in the player's folder.
 home=$work/home
 mkdir -p "$home"
-for data in "" "$work/data"; do
-  folder=${data:-$home/.local/share}/veska2
-  (cd / && env HOME="$home" ${data:+XDG_DATA_HOME="$data"} "$prefix/usr/libexec/veska2/veska2-menu" 2>/dev/null) &
+if command -v gio >/dev/null 2>&1; then
+  for entry in "tirmol TIRMOL" "veska2 VESKA2"; do
+    set -- $entry
+    env -u XDG_DATA_HOME HOME="$home" gio launch "$prefix/share/applications/net.veska.$1.desktop" 2>"$work/gio.log" ||
+      fail "gio launch $1: $(cat "$work/gio.log")"
+    find_window "$2" || fail "$1: no window after gio launch"
+    pid=$(xdotool getwindowpid "$win")
+    [ "$(readlink "/proc/$pid/exe")" = "$prefix/bin/$2" ] || fail "$1: started $(readlink "/proc/$pid/exe")"
+    kill -TERM "$pid"
+    for _ in $(seq 50); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
+  done
+  [ "$(stat -c %s "$home/.local/share/veska2/VESKA.CFG")" = 71 ] || fail "the menu's VESKA2 kept no records"
+else
+  echo "gio not installed: the menu entries were not started"
+fi
+
+# The launcher with XDG_DATA_HOME unset, set, and relative (even looking
+# like an option, with CDPATH set): a relative one is ignored. The game is
+# found by its full path whatever the folder.
+mkdir -p "$work/cwd" "$work/elsewhere/-data/veska2"
+launch() {  # launch ENV...: the launcher with only ENV, from $work/cwd, its messages in launch.log
+  (cd "$work/cwd" && exec env -i DISPLAY="$DISPLAY" SDL_AUDIODRIVER=dummy "$@" \
+     "$prefix/libexec/veska2/veska2-menu" 2>"$work/launch.log")
+}
+for data in "" "$work/data" "-data" "data"; do
+  folder=$home/.local/share/veska2
+  case $data in /*) folder=$data/veska2 ;; esac
+  rm -rf "$folder"
+  launch HOME="$home" CDPATH="$work/elsewhere" ${data:+XDG_DATA_HOME="$data"} &
   launched=$!
   for _ in $(seq 100); do [ -f "$folder/VESKA.CFG" ] && break; sleep 0.1; done
-  [ -f "$folder/VESKA.CFG" ] || fail "no VESKA.CFG in $folder"
+  [ -f "$folder/VESKA.CFG" ] || fail "XDG_DATA_HOME=$data: no VESKA.CFG in $folder"
   sleep 0.5
-  pkill -TERM -f "^$prefix/usr/libexec/veska2/../../bin/VESKA2" || fail "the game is not running"
-  wait $launched || fail "the game did not end well"
-  [ "$(stat -c %s "$folder/VESKA.CFG")" = 71 ] || fail "VESKA.CFG in $folder not written"
+  find_window VESKA2 || fail "XDG_DATA_HOME=$data: no window"
+  kill -TERM "$(xdotool getwindowpid "$win")"
+  wait $launched || fail "XDG_DATA_HOME=$data: the game did not end well"
+  [ "$(stat -c %s "$folder/VESKA.CFG")" = 71 ] || fail "XDG_DATA_HOME=$data: VESKA.CFG in $folder not written"
+  [ -z "$(ls -A "$work/cwd")" ] || fail "XDG_DATA_HOME=$data: the launcher wrote in the folder it was started in"
 done
+
+# No usable folder for the records: a message, status 1, no game, nothing
+# written. Without HOME (env -i; as root this once wrote at the file
+# system's root), with HOME=/ and with a relative one.
+had_root_folder=$([ -e /.local/share/veska2 ] && echo yes || echo no)
+for home_env in "" "HOME=/" "HOME=home"; do
+  status=0
+  (cd "$work/cwd" && exec env -i $home_env timeout 10 "$prefix/libexec/veska2/veska2-menu" 2>"$work/launch.log") ||
+    status=$?
+  err=$(cat "$work/launch.log")
+  [ "$status" = 1 ] || fail "launcher with ${home_env:-no HOME}: status $status, want 1"
+  case "$err" in *"absolute path"*) ;; *) fail "launcher with ${home_env:-no HOME}: message '$err'" ;; esac
+  [ -z "$(ls -A "$work/cwd")" ] || fail "launcher with ${home_env:-no HOME}: wrote in the folder it was started in"
+done
+[ "$had_root_folder" = yes ] || [ ! -e /.local/share/veska2 ] || fail "the launcher made /.local/share/veska2"
+
+# A records folder that cannot be made, or made but not written: the player
+# is told in a message box (here answered with Enter) and on standard error.
+mkdir -p "$work/locked/data/veska2"
+chmod -R a-w "$work/locked"
+for data in "$work/locked/more" "$work/locked/data"; do
+  status=0
+  as_player env -i DISPLAY="$DISPLAY" HOME="$home" XDG_DATA_HOME="$data" "$prefix/libexec/veska2/veska2-menu" \
+    2>"$work/launch.log" &
+  launched=$!
+  find_window VESKA2 || fail "XDG_DATA_HOME=$data: no message box: $(cat "$work/launch.log")"
+  [ "$(xdotool getwindowname "$win")" = VESKA2 ] || fail "XDG_DATA_HOME=$data: a window '$(xdotool getwindowname "$win")'"
+  sleep 0.3
+  xdotool key --window "$win" Return
+  wait $launched || status=$?
+  [ "$status" = 1 ] || fail "XDG_DATA_HOME=$data: status $status, want 1"
+  grep -q "$data/veska2" "$work/launch.log" || fail "XDG_DATA_HOME=$data: the message does not name the folder"
+  [ ! -e "$data/veska2/VESKA.CFG" ] || fail "XDG_DATA_HOME=$data: VESKA.CFG written"
+done
+# Without a display the message is on standard error only, at once.
+status=0
+as_player env -i HOME="$home" XDG_DATA_HOME="$work/locked/data" timeout 10 "$prefix/libexec/veska2/veska2-menu" \
+  2>"$work/launch.log" || status=$?
+[ "$status" = 1 ] || fail "a locked folder without a display: status $status, want 1"
+grep -q "cannot be written" "$work/launch.log" || fail "a locked folder without a display: $(cat "$work/launch.log")"
+
+# make uninstall removes what was installed and the folders it made.
+make -s -C "$source" uninstall BUILD="$build" PREFIX="$prefix" >/dev/null
+[ -z "$(ls -A "$prefix")" ] || fail "left after make uninstall: $(cd "$prefix" && find . -mindepth 1 | head)"
 echo "install test passed"
