@@ -46,7 +46,7 @@ install: configure
 # Removes what the last make install from this build folder installed
 # (its install_manifest.txt), and the folders that leaves empty under PREFIX.
 uninstall:
-	scripts/uninstall "$(BUILD)/install_manifest.txt" "$$DESTDIR$$VESKA_PREFIX"
+	scripts/uninstall "$(BUILD)/install_manifest.txt" "$$VESKA_PREFIX" "$${DESTDIR-}"
 
 # The prefix reaches the commands as it was given, whatever it holds.
 install uninstall: export VESKA_PREFIX = $(value PREFIX)

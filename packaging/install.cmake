@@ -8,7 +8,7 @@ install(TARGETS veska2-message RUNTIME DESTINATION ${CMAKE_INSTALL_LIBEXECDIR}/v
 # A stripped install (cmake --install --strip, and the package) leaves out
 # the compiler's notes too, as Debian's own tools do.
 install(CODE "
-  if(CMAKE_INSTALL_DO_STRIP AND CMAKE_OBJCOPY)
+  if(CMAKE_INSTALL_DO_STRIP AND EXISTS \"${CMAKE_OBJCOPY}\")
     foreach(program \"${CMAKE_INSTALL_BINDIR}/VESKA2\" \"${CMAKE_INSTALL_BINDIR}/TIRMOL\"
                     \"${CMAKE_INSTALL_LIBEXECDIR}/veska2/veska2-message\")
       if(NOT IS_ABSOLUTE \"\${program}\")

@@ -673,7 +673,7 @@ void SdlMachine::PlayTone(int frequencyHz, double ticks) {
         SDL_PauseAudioDevice(d.audio, 0);
       }
     });
-    if (d.audio == 0) Machine::Report(d.name + ": no sound device; going on without sound");  // not worth a box
+    if (d.audio == 0) Machine::Report(d.name + ": no sound device, so no sound");  // not worth a box
   }
   if (d.audio == 0 || frequencyHz <= 0 || ticks <= 0) return;
   const double seconds = ticks * Clock::kTickDenominator / Clock::kTickNumerator;

@@ -1,27 +1,81 @@
 #!/usr/bin/env bash
-# The Debian package of the build tree: what it holds and what it needs.
+# The Debian package both ways: make deb (its contents and dependencies,
+# the same bytes when made twice, the hardening seen in its programs) and
+# dpkg-buildpackage from debian/ (the same files); lintian on both, when it
+# is installed, with no error or warning.
 set -euo pipefail
-build=$1
-(cd "$build" && cpack -G DEB >/dev/null 2>&1)
-deb=$(ls -t "$build"/veska2_*.deb | head -n1)
+source=$(cd "$(dirname "$0")/../.." && pwd)
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+fail() { echo "$*"; exit 1; }
+
+make -s -C "$source" deb DEBBUILD="$work/deb" JOBS="$(nproc 2>/dev/null || echo 2)" >"$work/make.log" 2>&1 ||
+  { cat "$work/make.log"; fail "make deb failed"; }
+deb=$(ls "$work"/deb/veska2_*.deb)
+first=$(sha256sum <"$deb")
+rm -f "$deb"
+make -s -C "$source" deb DEBBUILD="$work/deb" >/dev/null 2>&1 || fail "make deb failed the second time"
+[ "$(sha256sum <"$deb")" = "$first" ] || fail "make deb twice gave two different packages"
+
 info=$(dpkg-deb --info "$deb")
 contents=$(dpkg-deb --contents "$deb")
-fail() { echo "$*"; echo "$info"; exit 1; }
-echo "$info" | grep -q '^ Package: veska2$' || fail "no package name"
-echo "$info" | grep -q '^ Section: games$' || fail "no section"
+echo "$info" | grep -q '^ Package: veska2$' || fail "no package name: $info"
+echo "$info" | grep -q '^ Section: games$' || fail "no section: $info"
+echo "$info" | grep -q '^ Maintainer: .*example' && fail "a placeholder maintainer: $info"
 # The library dependencies are worked out from the installed programs, not
 # written by hand (libpng is not among them: only the test tools use it).
 depends=$(echo "$info" | grep '^ Depends:')
 for lib in libsdl2 libc6 libstdc++6; do
   echo "$depends" | grep -q "$lib" || fail "Depends lacks $lib: $depends"
 done
-bin=$(echo "$contents" | grep -o ' ./usr/[a-z]*/VESKA2$' | grep -o './usr/[a-z]*' || true)
-[ -n "$bin" ] || fail "the package lacks VESKA2"
-for f in $bin/TIRMOL ./usr/libexec/veska2/veska2-menu ./usr/share/applications/net.veska.veska2.desktop \
-         ./usr/share/icons/hicolor/128x128/apps/veska2.png ./usr/share/man/man6/VESKA2.6.gz ./usr/share/doc/veska2/copyright; do
+for f in ./usr/games/VESKA2 ./usr/games/TIRMOL "./usr/games/veska2 -> VESKA2" "./usr/games/tirmol -> TIRMOL" \
+         ./usr/libexec/veska2/veska2-menu ./usr/libexec/veska2/veska2-message \
+         ./usr/share/applications/net.veska.veska2.desktop ./usr/share/icons/hicolor/256x256/apps/veska2.png \
+         ./usr/share/man/man6/VESKA2.6.gz "./usr/share/man/man6/veska2.6.gz -> VESKA2.6.gz" \
+         ./usr/share/doc/veska2/copyright; do
   echo "$contents" | grep -q " $f\$" || fail "the package lacks $f"
 done
-echo "$contents" | grep -q "Exec=" && fail "odd contents"
-grep -q '^Exec=/usr/libexec/veska2/veska2-menu$' <(dpkg-deb --fsys-tarfile "$deb" | tar -xO ./usr/share/applications/net.veska.veska2.desktop) ||
-  fail "the menu entry in the package does not start /usr/libexec/veska2/veska2-menu"
-echo "deb test passed: $deb"
+mkdir "$work/tree"
+dpkg-deb -x "$deb" "$work/tree"
+grep -qx 'Exec=/usr/libexec/veska2/veska2-menu' "$work/tree/usr/share/applications/net.veska.veska2.desktop" ||
+  fail "the VESKA2 entry does not start /usr/libexec/veska2/veska2-menu"
+grep -qx 'Exec=/usr/games/TIRMOL' "$work/tree/usr/share/applications/net.veska.tirmol.desktop" ||
+  fail "the TIRMOL entry does not start /usr/games/TIRMOL"
+grep -qx "game='/usr/games/VESKA2'" "$work/tree/usr/libexec/veska2/veska2-menu" || fail "the launcher does not start /usr/games/VESKA2"
+
+# Built with Debian's hardening: bound at load time, position independent,
+# the checked forms of the C library's functions, no compiler notes left.
+for p in usr/games/VESKA2 usr/games/TIRMOL usr/libexec/veska2/veska2-message; do
+  dynamic=$(readelf -d "$work/tree/$p")
+  echo "$dynamic" | grep -q 'BIND_NOW' || fail "$p: not BIND_NOW"
+  echo "$dynamic" | grep -q 'FLAGS_1.*PIE' || fail "$p: not PIE"
+  readelf -S "$work/tree/$p" | grep -q '\.comment' && fail "$p: a .comment section"
+done
+nm -D "$work/tree/usr/games/VESKA2" | grep -q ' U __.*_chk@' || fail "VESKA2: no fortified calls"
+
+lint() {
+  command -v lintian >/dev/null 2>&1 || { echo "lintian not installed: $1 not looked at"; return 0; }
+  local tags
+  tags=$(lintian -EIL +pedantic "$1" 2>/dev/null | grep -E '^[EW]: ' || true)
+  [ -z "$tags" ] || fail "lintian on $1: $tags"
+}
+lint "$deb"
+
+# dpkg-buildpackage from a copy of the sources (it writes beside them).
+if command -v dh >/dev/null 2>&1; then
+  mkdir -p "$work/src/veska2"
+  if git -C "$source" rev-parse --git-dir >/dev/null 2>&1; then
+    git -C "$source" ls-files -z | (cd "$source" && xargs -0 cp --parents -t "$work/src/veska2")
+  else
+    tar -C "$source" --exclude='./build*' --exclude=./node_modules -cf - . | tar -C "$work/src/veska2" -xf -
+  fi
+  (cd "$work/src/veska2" && dpkg-buildpackage -us -uc -b) >"$work/dpkg.log" 2>&1 ||
+    { tail -40 "$work/dpkg.log"; fail "dpkg-buildpackage failed"; }
+  other=$(ls "$work"/src/veska2_*.deb)
+  list() { dpkg-deb --contents "$1" | awk '{ $3 = $4 = $5 = ""; print }'; }  # modes, names, links
+  diff <(list "$deb") <(list "$other") || fail "dpkg-buildpackage made another package than make deb"
+  lint "$other"
+else
+  echo "debhelper not installed: dpkg-buildpackage not tried"
+fi
+echo "deb test passed"
