@@ -50,6 +50,49 @@ endforeach()
 execute_process(COMMAND gzip -9nc ${CMAKE_SOURCE_DIR}/debian/changelog OUTPUT_FILE ${CMAKE_BINARY_DIR}/changelog.gz)
 install(FILES ${CMAKE_BINARY_DIR}/changelog.gz debian/copyright DESTINATION ${CMAKE_INSTALL_DOCDIR})
 
+# Screenshots for the metainfo, made by the headless runners (make
+# screenshots, in build/screenshots/). A software centre fetches them from
+# where they are published, VESKA_SCREENSHOTS_URL; without that address the
+# metainfo names none.
+set(VESKA_SCREENSHOTS_URL "" CACHE STRING "The web address the screenshots are published at (empty: none named)")
+set(SHOTS ${CMAKE_BINARY_DIR}/screenshots)
+file(MAKE_DIRECTORY ${SHOTS})
+set(SHOT_FILES)
+foreach(shot "veska2-game;veska2-headless" "veska2-settings;veska2-headless" "tirmol;tirmol-headless")
+  list(GET shot 0 name)
+  list(GET shot 1 runner)
+  list(APPEND SHOT_FILES ${SHOTS}/${name}.png)
+  add_custom_command(OUTPUT ${SHOTS}/${name}.png
+                     COMMAND ${CMAKE_COMMAND} -E make_directory ${SHOTS}/${name}.dir
+                     COMMAND ${runner} --dir ${SHOTS}/${name}.dir --time 12:00:00
+                             ${CMAKE_SOURCE_DIR}/packaging/screenshots/${name}.txt
+                     DEPENDS ${runner} ${CMAKE_SOURCE_DIR}/packaging/screenshots/${name}.txt
+                     WORKING_DIRECTORY ${SHOTS} COMMENT "Screenshot ${name}")
+endforeach()
+if(VESKA_SCREENSHOTS_URL)
+  add_custom_target(screenshots ALL DEPENDS ${SHOT_FILES})
+  set(VESKA2_SCREENSHOTS "<screenshots>
+    <screenshot type=\"default\">
+      <caption>A game under way</caption>
+      <image>${VESKA_SCREENSHOTS_URL}/veska2-game.png</image>
+    </screenshot>
+    <screenshot>
+      <caption>The settings: the board's size and its mines</caption>
+      <image>${VESKA_SCREENSHOTS_URL}/veska2-settings.png</image>
+    </screenshot>
+  </screenshots>")
+  set(TIRMOL_SCREENSHOTS "<screenshots>
+    <screenshot type=\"default\">
+      <caption>The worm</caption>
+      <image>${VESKA_SCREENSHOTS_URL}/tirmol.png</image>
+    </screenshot>
+  </screenshots>")
+else()
+  add_custom_target(screenshots DEPENDS ${SHOT_FILES})
+  set(VESKA2_SCREENSHOTS "")
+  set(TIRMOL_SCREENSHOTS "")
+endif()
+
 foreach(app veska2 tirmol)
   configure_file(packaging/net.veska.${app}.metainfo.xml.in ${CMAKE_BINARY_DIR}/metainfo/net.veska.${app}.metainfo.xml
                  @ONLY)

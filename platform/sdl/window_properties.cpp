@@ -86,8 +86,8 @@ void SetWindowIcons(SDL_Window* window, int width, int height, const std::vector
     data.push_back(static_cast<unsigned long>(size));
     data.insert(data.end(), p.begin(), p.end());
   }
-  XChangeProperty(display, xwindow, XInternAtom(display, "_NET_WM_ICON", False), XA_CARDINAL, 32,
-                  PropModeReplace, reinterpret_cast<const unsigned char*>(data.data()), static_cast<int>(data.size()));
+  XChangeProperty(display, xwindow, XInternAtom(display, "_NET_WM_ICON", False), XA_CARDINAL, 32, PropModeReplace,
+                  reinterpret_cast<const unsigned char*>(data.data()), static_cast<int>(data.size()));
   XFlush(display);
 #endif
 }

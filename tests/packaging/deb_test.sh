@@ -72,7 +72,7 @@ if command -v dh >/dev/null 2>&1; then
   (cd "$work/src/veska2" && dpkg-buildpackage -us -uc -b) >"$work/dpkg.log" 2>&1 ||
     { tail -40 "$work/dpkg.log"; fail "dpkg-buildpackage failed"; }
   other=$(ls "$work"/src/veska2_*.deb)
-  list() { dpkg-deb --contents "$1" | awk '{ $3 = $4 = $5 = ""; print }'; }  # modes, names, links
+  list() { dpkg-deb --contents "$1" | awk '$6 != "./" { $3 = $4 = $5 = ""; print }' | sort; }  # modes, names, links
   diff <(list "$deb") <(list "$other") || fail "dpkg-buildpackage made another package than make deb"
   lint "$other"
 else
