@@ -138,6 +138,31 @@ as_player env -i HOME="$home" XDG_DATA_HOME="$work/locked/data" timeout 10 "$pre
 [ "$status" = 1 ] || fail "a locked folder without a display: status $status, want 1"
 grep -q "cannot be written" "$work/launch.log" || fail "a locked folder without a display: $(cat "$work/launch.log")"
 
+# The game itself, started from the menu in a folder where it cannot keep
+# its records: a message box says so (the game waits for the answer), and
+# at the end, when the save fails, another; then status 1.
+answer_box() {  # the message box titled VESKA2 appears within 10 s and is answered with Enter
+  local box=""
+  for _ in $(seq 100); do
+    box=$(xdotool search --name '^VESKA2$' 2>/dev/null | head -n1 || true)
+    [ -n "$box" ] && break
+    sleep 0.1
+  done
+  [ -n "$box" ] || return 1
+  sleep 0.3
+  xdotool key --window "$box" Return
+}
+(cd "$work/locked/data/veska2" &&
+   as_player env -i DISPLAY="$DISPLAY" SDL_AUDIODRIVER=dummy "$prefix/bin/VESKA2" --from-menu 2>"$work/game.log") &
+game=$!
+answer_box || fail "no message box from the game that cannot keep its records: $(cat "$work/game.log")"
+find_window VESKA2 || fail "the game did not go on after the message box"
+kill -TERM "$(xdotool getwindowpid "$win")"
+answer_box || fail "no message box when the game's save failed: $(cat "$work/game.log")"
+status=0; wait $game || status=$?
+[ "$status" = 1 ] || fail "the game that could not save: status $status, want 1"
+grep -q 'VESKA.CFG' "$work/game.log" || fail "the game's message not on standard error: $(cat "$work/game.log")"
+
 # make uninstall removes what was installed and the folders it made.
 make -s -C "$source" uninstall BUILD="$build" PREFIX="$prefix" >/dev/null
 [ -z "$(ls -A "$prefix")" ] || fail "left after make uninstall: $(cd "$prefix" && find . -mindepth 1 | head)"
