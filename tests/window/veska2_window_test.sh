@@ -178,7 +178,17 @@ for _ in $(seq 50); do kill -0 $game 2>/dev/null || break; sleep 0.1; done
 # With a window manager: the same sizes, refused below 640x480 or not, and
 # the window manager's close.
 if command -v openbox >/dev/null 2>&1; then
-  openbox >/dev/null 2>&1 &
+  # Its own keys: Alt+F4 closes, Super+M maximises.
+  cat >"$work/rc.xml" <<'RC'
+<?xml version="1.0" encoding="UTF-8"?>
+<openbox_config xmlns="http://openbox.org/3.4/rc">
+  <keyboard>
+    <keybind key="A-F4"><action name="Close"/></keybind>
+    <keybind key="W-m"><action name="ToggleMaximize"/></keybind>
+  </keyboard>
+</openbox_config>
+RC
+  openbox --config-file "$work/rc.xml" >/dev/null 2>&1 &
   wm=$!
   sleep 0.5
   start_at_corner
@@ -195,6 +205,20 @@ if command -v openbox >/dev/null 2>&1; then
     xdotool key --window "$win" $key
     size_is 640x480 || fail "$key did not leave full screen"
   done
+  # A maximised window is maximised again after full screen.
+  maximised() {
+    for _ in $(seq 30); do
+      xprop -id "$win" _NET_WM_STATE | grep -q MAXIMIZED_HORZ && return 0
+      sleep 0.1
+    done
+    return 1
+  }
+  xdotool key --window "$win" super+m
+  maximised || fail "Super+M did not maximise the window"
+  xdotool key --window "$win" F11
+  size_is 1024x768 || fail "F11 did not switch the maximised window to full screen"
+  xdotool key --window "$win" F11
+  maximised || fail "the window was not maximised again after full screen: $(xprop -id "$win" _NET_WM_STATE)"
   # The window manager's close (Alt+F4 in openbox) asks the game to end.
   xdotool key --window "$win" alt+F4 2>/dev/null || true  # the window is gone before the key is up
   ended 0 "the window manager's close"
