@@ -113,8 +113,11 @@ set(CPACK_DEBIAN_PACKAGE_SECTION games)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_STRIP_FILES ON)
-# No source package from CPack: the source is the repository (and
-# dpkg-buildpackage's from debian/); the build folders never go in one.
-set(CPACK_SOURCE_GENERATOR "")
-set(CPACK_SOURCE_IGNORE_FILES "/\\\\.git/" "/build[^/]*/" "/node_modules/" "/debian/veska2/" "/debian/\\\\.debhelper/")
+# make package_source: the sources as one .tar.xz, without the build
+# folders, git's files or what a package build leaves in debian/.
+set(CPACK_SOURCE_GENERATOR TXZ)
+set(CPACK_SOURCE_PACKAGE_FILE_NAME veska2-${PROJECT_VERSION})
+set(CPACK_SOURCE_IGNORE_FILES "/\\\\.git$" "/\\\\.git/" "/build[^/]*/" "/obj-[^/]*/" "/node_modules/" "/debian/veska2/"
+    "/debian/\\\\.debhelper/" "/debian/files$" "/debian/[^/]*\\\\.substvars$" "/debian/[^/]*\\\\.log$"
+    "/debian/debhelper-build-stamp$")
 include(CPack)
