@@ -19,21 +19,21 @@ make -s -C "$source" deb DEBBUILD="$work/deb" >/dev/null 2>&1 || fail "make deb 
 
 info=$(dpkg-deb --info "$deb")
 contents=$(dpkg-deb --contents "$deb")
-echo "$info" | grep -q '^ Package: veska2$' || fail "no package name: $info"
-echo "$info" | grep -q '^ Section: games$' || fail "no section: $info"
-echo "$info" | grep -q '^ Maintainer: .*example' && fail "a placeholder maintainer: $info"
+grep -q '^ Package: veska2$' <<<"$info" || fail "no package name: $info"
+grep -q '^ Section: games$' <<<"$info" || fail "no section: $info"
+grep -q '^ Maintainer: .*example' <<<"$info" && fail "a placeholder maintainer: $info"
 # The library dependencies are worked out from the installed programs, not
 # written by hand (libpng is not among them: only the test tools use it).
 depends=$(echo "$info" | grep '^ Depends:')
 for lib in libsdl2 libc6 libstdc++6; do
-  echo "$depends" | grep -q "$lib" || fail "Depends lacks $lib: $depends"
+  grep -q "$lib" <<<"$depends" || fail "Depends lacks $lib: $depends"
 done
 for f in ./usr/games/VESKA2 ./usr/games/TIRMOL "./usr/games/veska2 -> VESKA2" "./usr/games/tirmol -> TIRMOL" \
          ./usr/libexec/veska2/veska2-menu ./usr/libexec/veska2/veska2-message \
          ./usr/share/applications/net.veska.veska2.desktop ./usr/share/icons/hicolor/256x256/apps/veska2.png \
          ./usr/share/man/man6/VESKA2.6.gz "./usr/share/man/man6/veska2.6.gz -> VESKA2.6.gz" \
          ./usr/share/doc/veska2/copyright; do
-  echo "$contents" | grep -q " $f\$" || fail "the package lacks $f"
+  grep -q " $f\$" <<<"$contents" || fail "the package lacks $f"
 done
 mkdir "$work/tree"
 dpkg-deb -x "$deb" "$work/tree"
@@ -47,11 +47,11 @@ grep -qx "game='/usr/games/VESKA2'" "$work/tree/usr/libexec/veska2/veska2-menu" 
 # the checked forms of the C library's functions, no compiler notes left.
 for p in usr/games/VESKA2 usr/games/TIRMOL usr/libexec/veska2/veska2-message; do
   dynamic=$(readelf -d "$work/tree/$p")
-  echo "$dynamic" | grep -q 'BIND_NOW' || fail "$p: not BIND_NOW"
-  echo "$dynamic" | grep -q 'FLAGS_1.*PIE' || fail "$p: not PIE"
-  readelf -S "$work/tree/$p" | grep -q '\.comment' && fail "$p: a .comment section"
+  grep -q 'BIND_NOW' <<<"$dynamic" || fail "$p: not BIND_NOW"
+  grep -q 'FLAGS_1.*PIE' <<<"$dynamic" || fail "$p: not PIE"
+  grep -q '\.comment' <<<"$(readelf -S "$work/tree/$p")" && fail "$p: a .comment section"
 done
-nm -D "$work/tree/usr/games/VESKA2" | grep -q ' U __.*_chk@' || fail "VESKA2: no fortified calls"
+grep -q ' U __.*_chk@' <<<"$(nm -D "$work/tree/usr/games/VESKA2")" || fail "VESKA2: no fortified calls"
 
 lint() {
   command -v lintian >/dev/null 2>&1 || { echo "lintian not installed: $1 not looked at"; return 0; }

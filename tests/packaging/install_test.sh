@@ -31,7 +31,7 @@ done
 version=$(grep -o 'project(veska2 VERSION [0-9.]*' "$source/CMakeLists.txt" | grep -o '[0-9.]*$')
 for p in VESKA2 TIRMOL veska2 tirmol; do
   [ "$("$prefix/bin/$p" --version)" = "${p^^} $version" ] || fail "$p --version"
-  "$prefix/bin/$p" --help | grep -q "^Usage: ${p^^}" || fail "$p --help"
+  grep -q "^Usage: ${p^^}" <<<"$("$prefix/bin/$p" --help)" || fail "$p --help"
   status=0; err=$("$prefix/bin/$p" --frobnicate 2>&1 >/dev/null) || status=$?
   [ "$status" = 2 ] || fail "$p --frobnicate: status $status, want 2"
   case "$err" in *--frobnicate*) ;; *) fail "$p: the error does not name the argument: $err" ;; esac
