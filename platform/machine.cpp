@@ -46,7 +46,14 @@ MouseButtonInfo Machine::MouseReleaseInfo(int button) {
 std::string Machine::ReadKey() {
   KeyPolled();
   SafePoint();
+  if (!idles_) timeline_.Step();
   return keyboard_.Read();
+}
+
+void Machine::Idle() {
+  IdleWait(timeline_.Waiting());
+  idles_ = true;
+  timeline_.Step();
 }
 
 uint32_t Machine::Ticks() {
@@ -87,13 +94,11 @@ int Machine::IdleWaitMillis(int64_t otherMicros) {
   return static_cast<int>(std::clamp<int64_t>((wait + 999) / 1000, 1, 1000));
 }
 
-void Machine::FeedMove(int x, int y) { mouse_.MoveTo(x, y); }
+void Machine::FeedMove(int x, int y) { timeline_.Move(x, y); }
 
-void Machine::FeedButton(int button, bool down) { mouse_.SetButton(button, down); }
+void Machine::FeedButton(int button, bool down) { timeline_.Button(button, down); }
 
-void Machine::FeedKey(const std::string& key) {
-  if (!key.empty()) keyboard_.Push(key);
-}
+void Machine::FeedKey(const std::string& key) { timeline_.Key(key); }
 
 void Machine::Tone(int frequencyHz, double ticks) { PlayTone(frequencyHz, ticks); }
 

@@ -92,9 +92,11 @@ class Machine {
   // ---- Control
   // A polling loop calls this between its passes. The backend may block
   // until something changes (input, a due event, a display refresh); it
-  // changes nothing the program can observe. It also ends the pass for
-  // the mouse driver (see MouseDriver).
-  void Idle() { IdleWait(mouse_.PassEnded()); }
+  // changes nothing the program can observe. Then the next step of the
+  // user's input reaches the mouse driver and the keyboard buffer (see
+  // InputTimeline). A program that never calls it takes a step at each
+  // key read instead.
+  void Idle();
   // True once the operating system asked the program to end (window closed,
   // SIGINT, SIGTERM).
   bool QuitRequested() const { return quitRequested_; }
@@ -112,12 +114,15 @@ class Machine {
   // the script engine and the tests.
   MouseDriver& Mouse() { return mouse_; }
   KeyboardBuffer& Keyboard() { return keyboard_; }
+  // Input is waiting that the program has not taken yet.
+  bool InputWaiting() const { return timeline_.Waiting(); }
   Clock& GetClock() { return clock_; }
   const PeriodicEvent& Event() const { return event_; }
   void RequestQuit() { quitRequested_ = true; }
   // Input from the user, in the order it happened: every backend hands
   // the pointer's moves, the button changes and the keys to the machine
-  // here and nowhere else.
+  // here and nowhere else. The program takes them from the timeline one
+  // step per pass (see Idle).
   void FeedMove(int x, int y);
   void FeedButton(int button, bool down);
   // One key as the keyboard buffer holds it (one byte, or 0 and a scan code).
@@ -127,8 +132,8 @@ class Machine {
   // safe point.
   virtual void Pump() = 0;
   virtual void PlayTone(int frequencyHz, double ticks) = 0;
-  // The wait of Idle(). `inputWaiting`: the mouse has a change the program
-  // has not seen yet, so it must not block.
+  // The wait of Idle(). `inputWaiting`: input the program has not taken
+  // yet is waiting, so it must not block.
   virtual void IdleWait(bool inputWaiting) = 0;
   // Called whenever the mode changes.
   virtual void ModeChanged() {}
@@ -167,6 +172,8 @@ class Machine {
   VideoMode mode_ = VideoMode::Text80x25;
   MouseDriver mouse_;
   KeyboardBuffer keyboard_;
+  InputTimeline timeline_{mouse_, keyboard_};
+  bool idles_ = false;  // the program has called Idle
   Clock clock_;
   PeriodicEvent event_;
   platform::Random random_;

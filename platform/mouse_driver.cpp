@@ -4,53 +4,17 @@
 
 namespace platform {
 
-MouseStatus MouseDriver::Read() {
-  statusRead_ = true;
-  return {x_, y_, buttons_};
-}
-
-MouseButtonInfo MouseDriver::Take(std::array<Counter, 3>& counters, std::size_t button) {
-  Counter& c = counters[button];
+MouseButtonInfo MouseDriver::Take(std::array<Counter, 3>& counters, int button) {
+  if (button < 0 || button > 2) return {0, 0, 0, buttons_};
+  Counter& c = counters[static_cast<std::size_t>(button)];
   const MouseButtonInfo info{c.count, c.x, c.y, buttons_};
   c.count = 0;
-  statusRead_ = true;
   return info;
 }
 
-MouseButtonInfo MouseDriver::PressInfo(int button) {
-  if (button < 0 || button > 2) return {0, 0, 0, buttons_};
-  const auto b = static_cast<std::size_t>(button);
-  const MouseButtonInfo info = Take(presses_, b);
-  if (pressUnseen_[b]) {
-    pressUnseen_[b] = false;
-    if (!waiting_.empty() && waiting_.front().button == b) {
-      // This completes a click for this pass; what the other buttons did
-      // after it waits for the next one.
-      othersWait_ = true;
-      completedButton_ = b;
-    }
-    ApplyWaiting();
-  }
-  return info;
-}
+MouseButtonInfo MouseDriver::PressInfo(int button) { return Take(presses_, button); }
 
-MouseButtonInfo MouseDriver::ReleaseInfo(int button) {
-  if (button < 0 || button > 2) return {0, 0, 0, buttons_};
-  const auto b = static_cast<std::size_t>(button);
-  if (pressUnseen_[b]) {
-    pressUnseen_[b] = false;
-    ApplyWaiting();
-  }
-  return Take(releases_, b);
-}
-
-bool MouseDriver::PassEnded() {
-  if (statusRead_) pressUnseen_.fill(false);
-  othersWait_ = false;
-  const std::size_t before = waiting_.size();
-  ApplyWaiting();
-  return waiting_.size() != before;
-}
+MouseButtonInfo MouseDriver::ReleaseInfo(int button) { return Take(releases_, button); }
 
 void MouseDriver::MoveTo(int x, int y) {
   x_ = static_cast<int16_t>(std::clamp(x, 0, kMaxX));
@@ -59,42 +23,60 @@ void MouseDriver::MoveTo(int x, int y) {
 
 void MouseDriver::SetButton(int button, bool down) {
   if (button < 0 || button > 2) return;
-  const auto b = static_cast<std::size_t>(button);
   const auto bit = static_cast<int16_t>(1 << button);
-  if (((buttonsAfterWaiting_ & bit) != 0) == down) return;
-  buttonsAfterWaiting_ = static_cast<int16_t>(down ? (buttonsAfterWaiting_ | bit) : (buttonsAfterWaiting_ & ~bit));
-  waiting_.push_back({b, down, x_, y_});
-  // A program that stopped asking must not make the list grow for ever.
-  if (waiting_.size() > kMaxWaiting) {
-    Apply(waiting_.front());
-    waiting_.pop_front();
-  }
-  ApplyWaiting();
-}
-
-bool MouseDriver::LaterChangeOf(std::size_t button) const {
-  return std::any_of(waiting_.begin() + 1, waiting_.end(), [button](const Change& c) { return c.button == button; });
-}
-
-void MouseDriver::ApplyWaiting() {
-  while (!waiting_.empty()) {
-    const Change c = waiting_.front();
-    if (othersWait_ && c.button != completedButton_) return;
-    if (!c.down && pressUnseen_[c.button] && !LaterChangeOf(c.button)) return;
-    waiting_.pop_front();
-    Apply(c);
-  }
-}
-
-void MouseDriver::Apply(const Change& c) {
-  const auto bit = static_cast<int16_t>(1 << c.button);
-  buttons_ = static_cast<int16_t>(c.down ? (buttons_ | bit) : (buttons_ & ~bit));
-  Counter& counter = c.down ? presses_[c.button] : releases_[c.button];
+  if (((buttons_ & bit) != 0) == down) return;
+  buttons_ = static_cast<int16_t>(down ? (buttons_ | bit) : (buttons_ & ~bit));
+  Counter& counter = (down ? presses_ : releases_)[static_cast<std::size_t>(button)];
   if (counter.count < INT16_MAX) ++counter.count;
-  counter.x = c.x;
-  counter.y = c.y;
-  if (c.down) pressUnseen_[c.button] = true;
-  statusRead_ = false;
+  counter.x = x_;
+  counter.y = y_;
+}
+
+void InputTimeline::Move(int x, int y) {
+  if (!events_.empty() && events_.back().kind == Event::kMove) {
+    events_.back().x = x;
+    events_.back().y = y;
+    return;
+  }
+  Add({Event::kMove, x, y, 0, false, {}});
+}
+
+void InputTimeline::Button(int button, bool down) {
+  if (button < 0 || button > 2) return;
+  const int buttons = events_.empty() ? mouse_.Read().buttons : buttonsAhead_;
+  const int bit = 1 << button;
+  if (((buttons & bit) != 0) == down) return;
+  buttonsAhead_ = down ? (buttons | bit) : (buttons & ~bit);
+  Add({Event::kButton, 0, 0, button, down, {}});
+}
+
+void InputTimeline::Key(std::string key) {
+  if (!key.empty()) Add({Event::kKey, 0, 0, 0, false, std::move(key)});
+}
+
+void InputTimeline::Add(Event e) {
+  events_.push_back(std::move(e));
+  while (events_.size() > kMaxWaiting) {
+    Apply(events_.front());
+    events_.pop_front();
+  }
+}
+
+void InputTimeline::Step() {
+  while (!events_.empty()) {
+    const Event e = std::move(events_.front());
+    events_.pop_front();
+    Apply(e);
+    if (e.kind != Event::kMove) return;
+  }
+}
+
+void InputTimeline::Apply(const Event& e) {
+  switch (e.kind) {
+    case Event::kMove: mouse_.MoveTo(e.x, e.y); break;
+    case Event::kButton: mouse_.SetButton(e.button, e.down); break;
+    case Event::kKey: keyboard_.Push(e.key); break;
+  }
 }
 
 }  // namespace platform

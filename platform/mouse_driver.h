@@ -1,11 +1,23 @@
 #pragma once
-// The mouse driver: visibility counter, position, buttons and the press and
-// release counts per button, as the driver's show, hide, status, press and
-// release queries report them.
+// The mouse driver (visibility counter, position, buttons, the press and
+// release counts per button) and the input timeline that feeds it.
+//
+// The backends hand the user's input to the timeline in the order it
+// happened. The program takes it one step at each end of a pass of its
+// loop: the moves up to the next button change or key, and that change.
+// So a pass sees at most one press or release, and every status it reads
+// is a state the buttons were really in; a click shorter than a pass is a
+// pass with the button down, then one with it up. A loop that waits for the
+// clock between its passes (a dialog) ends many passes while it waits and
+// so sees what the wait collected: the counts, the position of the last
+// press or release, and the buttons as they are now.
 #include <array>
 #include <cstddef>
 #include <cstdint>
 #include <deque>
+#include <string>
+
+#include "platform/keyboard.h"
 
 namespace platform {
 
@@ -25,26 +37,6 @@ struct MouseButtonInfo {
   int16_t buttons = 0;   // buttons down now
 };
 
-// Button changes reach the driver from the backend as they happen; the
-// driver applies them to its state in order, holding some back for a
-// moment so that the program, which polls, sees every click:
-//
-// - A release that comes before the program has seen its press waits.
-//   The press is seen when the program asks for that button's presses (the
-//   release is applied right after that answer, so the answer shows the
-//   button down and the release query that follows reports the release),
-//   or when a pass of the program's loop ends (PassEnded) after it read any
-//   status that showed the button down. So a click shorter than one pass
-//   is a press with the button down followed by its release, and a held-
-//   back release never outlives the pass that saw its press: a button the
-//   program never asks about (the middle one) is up again one pass later.
-// - A second click of the same button before the program has asked goes
-//   through at once: the press count is 2 and the position the second's.
-// - Clicks of two different buttons in one pass act one after the other,
-//   in the order they happened: when a press query completes a held-back
-//   click, changes of the other buttons wait for the end of that pass.
-//   Presses that are still held (two buttons down together) are not held
-//   back: the status shows both, as on any driver.
 class MouseDriver {
  public:
   static constexpr int kMaxX = 639;
@@ -60,49 +52,67 @@ class MouseDriver {
   int Visibility() const { return visibility_; }
 
   // The status query: position and the buttons down now.
-  MouseStatus Read();
+  MouseStatus Read() const { return {x_, y_, buttons_}; }
   // The press query for one button: resets that button's press count.
   MouseButtonInfo PressInfo(int button);
   // The release query for one button: resets that button's release count.
   MouseButtonInfo ReleaseInfo(int button);
-  // The end of one pass of the program's polling loop. True when it
-  // applied a change that was held back.
-  bool PassEnded();
 
-  // Backend side: the pointer moved (clamped to the screen).
+  // The pointer moves (clamped to the screen).
   void MoveTo(int x, int y);
-  // Backend side: a button went down or up at the current position. A
-  // button already in that state changes nothing.
+  // A button goes down or up at the current position; a button already in
+  // that state changes nothing.
   void SetButton(int button, bool down);
-  // Backend side: the position and buttons as the program would see them,
-  // without counting as a query.
+  // The position and buttons, for the backend's drawing of the pointer.
   MouseStatus Peek() const { return {x_, y_, buttons_}; }
 
  private:
-  struct Change {
-    std::size_t button;
-    bool down;
-    int16_t x, y;
-  };
   struct Counter {
     int16_t count = 0, x = 0, y = 0;
   };
-  static constexpr std::size_t kMaxWaiting = 64;
-
-  void Apply(const Change& c);
-  void ApplyWaiting();
-  bool LaterChangeOf(std::size_t button) const;
-  MouseButtonInfo Take(std::array<Counter, 3>& counters, std::size_t button);
+  MouseButtonInfo Take(std::array<Counter, 3>& counters, int button);
 
   int visibility_ = -1;  // the driver starts with the pointer hidden
   int16_t x_ = 0, y_ = 0, buttons_ = 0;
-  int16_t buttonsAfterWaiting_ = 0;  // the buttons once every waiting change is applied
   std::array<Counter, 3> presses_{}, releases_{};
-  std::deque<Change> waiting_;
-  std::array<bool, 3> pressUnseen_{};  // pressed, and the program has not seen it yet
-  bool statusRead_ = false;            // the program read the status since the last change
-  bool othersWait_ = false;            // a click completed in this pass: other buttons wait for its end
-  std::size_t completedButton_ = 0;
+};
+
+// The user's input waiting for the program, in the order it happened.
+class InputTimeline {
+ public:
+  InputTimeline(MouseDriver& mouse, KeyboardBuffer& keyboard) : mouse_(mouse), keyboard_(keyboard) {}
+
+  // The backend's side. A change to the state a button will be in anyway
+  // is dropped; consecutive moves are kept as the last one.
+  void Move(int x, int y);
+  void Button(int button, bool down);
+  void Key(std::string key);
+
+  // Something is waiting.
+  bool Waiting() const { return !events_.empty(); }
+  // Hands the next step to the driver and the keyboard buffer: the moves
+  // up to the next button change or key, and that change.
+  void Step();
+
+ private:
+  struct Event {
+    enum Kind { kMove, kButton, kKey } kind;
+    int x = 0, y = 0;  // kMove
+    int button = 0;    // kButton
+    bool down = false;
+    std::string key;  // kKey
+  };
+  // A program that stops taking its input must not make the wait grow for
+  // ever: beyond this many events the oldest go through at once.
+  static constexpr std::size_t kMaxWaiting = 1024;
+
+  void Add(Event e);
+  void Apply(const Event& e);
+
+  MouseDriver& mouse_;
+  KeyboardBuffer& keyboard_;
+  std::deque<Event> events_;
+  int buttonsAhead_ = 0;  // the buttons once everything waiting is applied
 };
 
 }  // namespace platform

@@ -77,6 +77,8 @@ void Game::DrawDialogClose(bool pressed) {
 }
 
 void Game::WaitNextTick() {
+  // Every spin ends a pass for the machine: the input of the tick comes in
+  // while the loop waits, and its next pass sees all of it.
   while (true) {
     const float now = machine.TimeOfDay();
     if (now != lastTick) {

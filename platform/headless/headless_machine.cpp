@@ -22,31 +22,45 @@ bool HeadlessMachine::OpenFile(File& file, const std::string& path) {
 }
 
 void HeadlessMachine::IdleWait(bool inputWaiting) {
-  quietPasses_ = inputWaiting || Keyboard().Waiting() ? 0 : quietPasses_ + 1;
-  Pace(options_.idleStepMicros, true);
+  // Input waiting is taken at once: the passes that take it take no time.
+  while (!inputWaiting && !atPassEnd_.empty()) {
+    const std::function<void()> feed = std::move(atPassEnd_.front());
+    atPassEnd_.pop_front();
+    feed();
+    inputWaiting = InputWaiting();
+  }
+  if (inputWaiting) {
+    quietPasses_ = 0;
+    return;
+  }
+  quietPasses_ = Keyboard().Waiting() ? 0 : quietPasses_ + 1;
+  // The clock moves on first: the engine gets its turn once it reached the
+  // target, and the next pass takes what it gave at that moment.
+  int64_t step = options_.idleStepMicros;
+  if (driven_ && options_.skipIdleSpans && options_.keyReadStepMicros == 0 && quietPasses_ >= 2) {
+    step *= StepsToSkip(step);
+    quietPasses_ = 0;
+  }
+  AdvanceMicros(step);
+  YieldIfTargetReached();
 }
 
 void HeadlessMachine::KeyPolled() {
-  if (options_.keyReadStepMicros > 0) Pace(options_.keyReadStepMicros, false);
+  if (options_.keyReadStepMicros <= 0) return;
+  YieldIfTargetReached();
+  AdvanceMicros(options_.keyReadStepMicros);
 }
 
-void HeadlessMachine::Pace(int64_t stepMicros, bool idle) {
-  if (driven_) {
-    std::unique_lock lock(mutex_);
-    if (vclock_.Elapsed() >= target_) {
-      programTurn_ = false;
-      cv_.notify_all();
-      cv_.wait(lock, [this] { return programTurn_ || stopping_; });
-      quietPasses_ = 0;  // the engine may have given input meanwhile
-    }
-    if (stopping_) throw PowerOffSignal{};
+void HeadlessMachine::YieldIfTargetReached() {
+  if (!driven_) return;
+  std::unique_lock lock(mutex_);
+  if (vclock_.Elapsed() >= target_) {
+    programTurn_ = false;
+    cv_.notify_all();
+    cv_.wait(lock, [this] { return programTurn_ || stopping_; });
+    quietPasses_ = 0;  // the engine may have given input meanwhile
   }
-  const bool skip = idle && driven_ && options_.skipIdleSpans && options_.keyReadStepMicros == 0 && quietPasses_ >= 2;
-  if (skip) {
-    stepMicros *= StepsToSkip(stepMicros);
-    quietPasses_ = 0;
-  }
-  AdvanceMicros(stepMicros);
+  if (stopping_) throw PowerOffSignal{};
 }
 
 int64_t HeadlessMachine::StepsToSkip(int64_t stepMicros) {

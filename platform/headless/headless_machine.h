@@ -5,11 +5,14 @@
 // Time moves at the pacing calls only: each Idle() advances the clock by
 // idleStepMicros (a main-loop pass or one spin of a dialog's wait), and each
 // ReadKey() by keyReadStepMicros (a frame of a program that never idles).
+// Input the engine gives is taken at the moment it is given, one pass per
+// button change or key: an Idle() with input waiting takes no time.
 // When a script engine drives the machine, the program runs on its own
 // thread and hands control back to the engine at a pacing call once the
 // clock has reached the engine's target; the two never run at once, so
 // every run is deterministic.
 #include <condition_variable>
+#include <deque>
 #include <functional>
 #include <mutex>
 #include <string>
@@ -56,6 +59,7 @@ class HeadlessMachine : public Machine {
   using Machine::FeedMove;
   using Machine::GetClock;
   using Machine::IdleWaitMillis;
+  using Machine::InputWaiting;
   using Machine::Keyboard;
   using Machine::Mouse;
   using Machine::RequestQuit;
@@ -75,6 +79,12 @@ class HeadlessMachine : public Machine {
   void StartProgram(std::function<void()> program);
   // Lets the program run until the clock reaches `targetMicros` (or it ends).
   void RunUntil(int64_t targetMicros);
+  // Input for a pass of its own: `feed` gives it (through the Feed calls)
+  // at the first end of a pass that finds nothing waiting, and the program
+  // takes it at once. Queued feeds go in one per pass, in order: input
+  // given one step per pass, as by a hand slower than the program.
+  void FeedAtPassEnd(std::function<void()> feed) { atPassEnd_.push_back(std::move(feed)); }
+  bool FeedsQueued() const { return !atPassEnd_.empty(); }
   // Stops the program where it is, as if the power went off.
   void PowerOff();
   bool ProgramEnded() const { return ended_; }
@@ -90,7 +100,8 @@ class HeadlessMachine : public Machine {
 
  private:
   struct PowerOffSignal {};
-  void Pace(int64_t stepMicros, bool idle);
+  // Hands control to the engine once the clock reached its target.
+  void YieldIfTargetReached();
   // How many steps of `stepMicros` the next one may be: up to the first
   // pass at or after the next thing due or the engine's target.
   int64_t StepsToSkip(int64_t stepMicros);
@@ -99,6 +110,7 @@ class HeadlessMachine : public Machine {
   HeadlessOptions options_;
   const Clock& vclock_;
   std::vector<ToneRecord> tones_;
+  std::deque<std::function<void()>> atPassEnd_;
 
   std::mutex mutex_;
   std::condition_variable cv_;

@@ -16,6 +16,7 @@ using testing_support::StateValue;
 using testing_support::TempDir;
 using testing_support::TextPixelAnswers;
 using testing_support::TextPixelQueries;
+using testing_support::Unmet;
 using testing_support::Without;
 
 namespace {
@@ -338,4 +339,64 @@ TEST(NewRecord, ASecondRecordInTheSameRunStartsFromTheLastName) {
   EXPECT_EQ(rest[rest.size() - 3].substr(rest[rest.size() - 3].find(' ') + 1), HexPadded("Bob"));
   EXPECT_EQ(rest[rest.size() - 2].substr(rest[rest.size() - 2].find(' ') + 1), HexPadded("Bob"))
       << "Enter accepts the name offered again";
+}
+
+TEST(DialogInput, WhatIsClickedInADialogStaysThereAndItsQuickClicksAct) {
+  using testing_support::MoveTo;
+  TempDir windir;
+  // A won game with a record to name: the new-record dialog is open.
+  const std::string won = kStartClock + ClearBoard(kStartClock, windir.path(), 9, 9, 248, 204) + "wait 100\n";
+  const std::string named = won + "type Eva\nwait 300\n";
+  const std::string click = "press left\nrelease left\n";
+  const std::string closeButton = MoveTo(testing_support::kCloseButton) + click;  // the main window's
+  const std::string titleBar = MoveTo(testing_support::kTitleBar) + click;
+  const std::string face = MoveTo(testing_support::kFace) + click;
+  const std::string outside = "move 256 340\n" + click;  // a cell no dialog covers
+  const std::string settingsClose = "move 421 189\n", bestTimesClose = "move 471 189\n", ok = "move 340 298\n";
+  // After a dialog closed: a move to the corner and a click there, which
+  // would end a drag begun by a click left over from the dialog.
+  const std::string after = "wait 200\nmove 0 0\nwait 5\n" + click + "wait 5\n";
+  const struct {
+    const char* what;
+    std::string script;
+    const char* want;
+  } cases[] = {
+      // Clicked in the tick that closes the dialog: nothing of it acts after.
+      {"settings: the main close button, Enter", kOpenSettings + closeButton + "key enter\n" + after, "dialog=none"},
+      {"settings: a cell, Escape", kOpenSettings + outside + "key esc\n" + after, "dialog=none minesPlaced=0"},
+      {"settings: the face of a game under way, Escape", kStartClock + kOpenSettings + face + "key esc\n" + after,
+       "dialog=none minesPlaced=1"},
+      {"settings: the title bar, Escape", kOpenSettings + titleBar + "key esc\n" + after, "boardLeft=248"},
+      {"settings: a cell, then the dialog's close button", kOpenSettings + outside + settingsClose + click + after,
+       "dialog=none minesPlaced=0"},
+      {"best times: the main close button, Escape", kOpenBestTimes + closeButton + "key esc\n" + after, "dialog=none"},
+      {"best times: the title bar, Enter", kOpenBestTimes + titleBar + "key enter\n" + after, "boardLeft=248"},
+      {"best times: a cell, right click, then the dialog's close button",
+       kOpenBestTimes + outside + "press right\nrelease right\n" + bestTimesClose + click + after,
+       "dialog=none minesPlaced=0 cell0,8=. minesLeft=10"},
+      {"new record: the main close button, Enter", named + closeButton + "key enter\n" + after, "dialog=none"},
+      {"new record: the face, Enter", named + face + "key enter\n" + after, "dialog=none gameState=3"},
+      {"new record: the title bar, then OK", named + titleBar + ok + click + after, "dialog=none boardLeft=248"},
+      // A quick middle or right click while the left button is held on the
+      // dialog's own button.
+      {"settings: close button held, quick middle click",
+       kOpenSettings + settingsClose + "press left\npress middle\nrelease middle\nwait 100\nrelease left\n" + after,
+       "dialog=none"},
+      {"best times: close button held, quick right click",
+       kOpenBestTimes + bestTimesClose + "press left\npress right\nrelease right\nwait 100\nrelease left\n" + after,
+       "dialog=none"},
+      {"new record: OK held, quick middle click",
+       named + ok + "press left\npress middle\nrelease middle\nwait 100\nrelease left\n" + after, "dialog=none"},
+      // Two clicks within one tick: one press, at the second place.
+      {"settings: the close button, then the body",
+       kOpenSettings + settingsClose + click + "move 300 300\n" + click + "wait 200\n", "dialog=settings"},
+      {"best times: the body, then the close button",
+       kOpenBestTimes + "move 300 250\n" + click + bestTimesClose + click + "wait 200\n", "dialog=none"},
+      {"new record: a click within one tick on OK", named + ok + click + "wait 200\n", "dialog=none"},
+  };
+  for (const auto& c : cases) {
+    TempDir dir;
+    const auto r = RunVeska(c.script + "state\nboard\n", dir.path());
+    EXPECT_EQ(Unmet(r, c.want), "") << c.what << r.err;
+  }
 }

@@ -4,11 +4,18 @@
 // settings file holds exactly what the game said. Seeded and reproducible:
 // a failure prints the seed and the script that led to it.
 //
+// A second copy of the game gets the same input one step at a time (each
+// button change or key with the moves before it, and a pass of the program
+// before the next one), as from a hand slow enough for every change to
+// fall in a pass of its own: after every step both must be in the same
+// state, on the screen too.
+//
 // veska2-monkey [--seed N] [--events N] [--seconds S] [--runs N]
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <iostream>
 #include <random>
@@ -18,6 +25,7 @@
 
 #include "game/play/game.h"
 #include "game/storage/settings.h"
+#include "platform/cp437.h"
 #include "platform/headless/script_engine.h"
 #include "tests/support/support.h"
 #include "tools/queries.h"
@@ -32,11 +40,105 @@ struct Snapshot {
   std::string Text(const std::string& name) const { return testing_support::StateText(state, name); }
 };
 
+// One copy of the game under the monkey's script.
+class Copy {
+ public:
+  Copy(const platform::HeadlessOptions& options, bool stepwise) : machine(options), game(machine), stepwise_(stepwise) {
+    engine.AddQueries(tools::VeskaQueries(game, machine));
+    engine.Start([this] { game.Run(); });
+  }
+
+  // One line of the script: as it stands, or, stepwise, with the input
+  // cut into steps (each button change or key with the moves made before
+  // it) that go in one per pass.
+  bool Do(const std::string& line, std::string& error) {
+    if (!stepwise_) return engine.Execute(line, error);
+    const std::vector<std::string> words = platform::Words(line);
+    const std::string command = words.empty() ? "" : words[0];
+    if (command == "move") {
+      step_.push_back(line);
+      return true;
+    }
+    if ((command == "press" || command == "release") && words.size() == 2) {
+      const size_t b = words[1] == "left" ? 0 : words[1] == "right" ? 1 : 2;
+      const bool down = command == "press";
+      step_.push_back(line);
+      if (buttons_[b] != down) Give();  // a change to the state it is in is nothing
+      buttons_[b] = down;
+      return true;
+    }
+    if (command == "key" && words.size() == 2) {
+      step_.push_back(line);
+      const auto key = platform::KeyByName(words[1]);
+      if (key && !key->empty()) Give();
+      return true;
+    }
+    if (command == "type") {
+      for (char c : platform::Utf8ToCp437(line.substr(5))) {
+        step_.push_back("key " + std::to_string(static_cast<unsigned char>(c)));
+        Give();
+      }
+      return true;
+    }
+    // A wait of 0 runs nothing: the moves still go with the next change.
+    if (command != "wait" || words.size() != 2 || words[1] != "0") Give();
+    return engine.Execute(line, error);
+  }
+
+  // The answers to state, board and records.
+  std::string Answers() {
+    out.str("");
+    std::string error;
+    for (const char* query : {"state", "board", "records"}) engine.Execute(query, error);
+    return out.str();
+  }
+
+  platform::HeadlessMachine machine;
+  veska::Game game;
+  std::ostringstream out, err;
+  platform::ScriptEngine engine{machine, out, err};
+
+ private:
+  // The step so far goes in: at once when nothing is waiting, else at the
+  // end of the pass after the one that takes what is waiting.
+  void Give() {
+    if (step_.empty()) return;
+    auto feed = [this, lines = std::move(step_)] {
+      std::string error;
+      for (const std::string& line : lines) engine.Execute(line, error);
+    };
+    step_.clear();
+    if (machine.InputWaiting() || machine.FeedsQueued()) {
+      machine.FeedAtPassEnd(std::move(feed));
+    } else {
+      feed();
+    }
+  }
+
+  bool stepwise_;
+  std::vector<std::string> step_;  // the input lines of the step being made
+  std::array<bool, 3> buttons_{};  // the buttons down, as the script has it
+};
+
+// The same video memory and palette.
+bool SamePicture(const platform::Machine& a, const platform::Machine& b) {
+  if (a.Mode() != b.Mode()) return false;
+  if (a.Mode() != platform::VideoMode::Graphics640x480x16) return true;
+  const platform::Vga16 &p = a.Screen16(), &q = b.Screen16();
+  for (int i = 0; i < 16; ++i) {
+    if (p.Palette(i).r != q.Palette(i).r || p.Palette(i).g != q.Palette(i).g || p.Palette(i).b != q.Palette(i).b) {
+      return false;
+    }
+  }
+  return std::memcmp(p.Pixels(), q.Pixels(), platform::Vga16::kWidth * platform::Vga16::kHeight) == 0;
+}
+
 class Monkey {
  public:
-  Monkey(uint64_t seed, const std::string& dir) : rng_(seed), dir_(dir) {
+  Monkey(uint64_t seed, const std::string& dir) : rng_(seed), dir_(dir + "/a"), stepDir_(dir + "/b") {
+    std::filesystem::create_directory(dir_);
+    std::filesystem::create_directory(stepDir_);
     platform::HeadlessOptions o;
-    o.dir = dir;
     // A start time the replay command can name: whole hundredths.
     o.startMicros = static_cast<int64_t>(rng_() % 8'640'000ull) * 10'000;
     startMicros_ = o.startMicros;
@@ -53,14 +155,14 @@ class Monkey {
         for (int k = 0; k < 19; ++k) bytes.push_back(static_cast<uint8_t>(Pick(3) == 0 ? ' ' : Range(33, 255)));
       }
       bytes.resize(static_cast<size_t>(Range(0, 80)), 0x20);
-      testing_support::WriteFile(dir + "/VESKA.CFG", bytes);
+      testing_support::WriteFile(dir_ + "/VESKA.CFG", bytes);
+      testing_support::WriteFile(stepDir_ + "/VESKA.CFG", bytes);
       if (bytes.size() > veska::kFileSize) tail_.assign(bytes.begin() + veska::kFileSize, bytes.end());
     }
-    machine_ = std::make_unique<platform::HeadlessMachine>(o);
-    game_ = std::make_unique<veska::Game>(*machine_);
-    engine_ = std::make_unique<platform::ScriptEngine>(*machine_, out_, err_);
-    engine_->AddQueries(tools::VeskaQueries(*game_, *machine_));
-    engine_->Start([this] { game_->Run(); });
+    o.dir = dir_;
+    copy_ = std::make_unique<Copy>(o, false);
+    o.dir = stepDir_;
+    stepwise_ = std::make_unique<Copy>(o, true);
   }
 
   // Runs `events` random steps; returns false (and says why) on a broken
@@ -69,11 +171,14 @@ class Monkey {
     Snapshot prev = Query();
     if (!Check(prev, nullptr)) return false;
     for (done = 0; done < events && std::chrono::steady_clock::now() < deadline; ++done) {
-      for (const std::string& line : NextStep(prev)) {
+      const std::vector<std::string> step = NextStep(prev);
+      rightPresses_ = static_cast<int>(std::count(step.begin(), step.end(), "press right"));
+      for (const std::string& line : step) {
         if (!Do(line)) return false;
       }
-      if (engine_->Ended()) return Fail("the program ended by itself");
+      if (copy_->engine.Ended()) return Fail("the program ended by itself");
       Snapshot now = Query();
+      if (!same_) return false;
       if (!Check(now, &prev)) return false;
       if (Pick(16) == 0 && !ProbeTheMouse(now)) return false;
       prev = std::move(now);
@@ -90,12 +195,18 @@ class Monkey {
         if (!Do(line)) return false;
       }
       prev = Query();
+      if (!same_) return false;
       if (prev.Text("dialog") == "none") return Fail("the menu did not open a dialog: " + prev.state);
     }
     if (!Do("close") || !Do("wait 200")) return false;
-    if (!engine_->Ended()) return Fail("close did not end the program");
-    engine_->Finish(0);
-    if (out_.str().find("exit 0") == std::string::npos) return Fail("exit status not 0");
+    for (Copy* c : {copy_.get(), stepwise_.get()}) {
+      if (!c->engine.Ended()) return Fail("close did not end the program");
+      c->engine.Finish(0);
+      if (c->out.str().find("exit 0") == std::string::npos) return Fail("exit status not 0");
+    }
+    if (testing_support::ReadFile(dir_ + "/VESKA.CFG") != testing_support::ReadFile(stepDir_ + "/VESKA.CFG")) {
+      return Fail("the copy given one step per pass wrote another file");
+    }
     return CheckFile(prev);
   }
 
@@ -107,17 +218,25 @@ class Monkey {
   bool Do(const std::string& line) {
     script_ += line + "\n";
     std::string error;
-    if (!engine_->Execute(line, error)) return Fail("the runner refused: " + error);
+    if (!copy_->Do(line, error) || !stepwise_->Do(line, error)) return Fail("the runner refused: " + error);
     return true;
   }
 
+  // The state after a step; same_ says whether the copy given the input one
+  // step per pass is in it too.
   Snapshot Query() {
-    out_.str("");
-    std::string error;
-    engine_->Execute("state", error);
-    engine_->Execute("board", error);
-    engine_->Execute("records", error);
-    std::istringstream in(out_.str());
+    const std::string answers = copy_->Answers(), stepAnswers = stepwise_->Answers();
+    same_ = answers == stepAnswers;
+    if (!same_) {
+      Fail("the same input one step per pass gave another state:\n" + answers + "--- one step per pass:\n" +
+           stepAnswers);
+    } else if (!SamePicture(copy_->machine, stepwise_->machine)) {
+      same_ = false;
+      testing_support::SaveShot(copy_->machine, "monkey-as-given");
+      testing_support::SaveShot(stepwise_->machine, "monkey-one-step-per-pass");
+      Fail("the same input one step per pass gave another picture (both saved under tests/output):\n" + answers);
+    }
+    std::istringstream in(answers);
     Snapshot s;
     std::string line;
     std::getline(in, s.state);
@@ -172,7 +291,7 @@ class Monkey {
     }
     if (++checks_ % 64 == 0) {
       for (int i = 0; i < 640 * 480; ++i) {
-        if (machine_->Screen16().Pixels()[i] > 15) return Fail("a pixel outside 0..15");
+        if (copy_->machine.Screen16().Pixels()[i] > 15) return Fail("a pixel outside 0..15");
       }
     }
     // Before the first release of a game every flag counts: this holds after
@@ -218,10 +337,11 @@ class Monkey {
         opened = opened || (a != 'o' && b == 'o');
       }
     }
-    // One flag a step, but for the step that closes a dialog: the press
-    // that opened it goes on with the mouse state the dialog left, and the
-    // right presses made meanwhile reach the next pass (two at most).
-    const int most = prev->Text("dialog") == "none" ? 1 : 2;
+    // One flag a right press, or one in a step without any, and one more
+    // in the step that closes a dialog: the press that opened it goes on
+    // with the mouse state the dialog left, and the right presses made
+    // meanwhile reach the next pass.
+    const int most = std::max(1, rightPresses_) + (prev->Text("dialog") == "none" ? 0 : 1);
     if (std::abs(delta) > most) return Fail("more flags in one step than presses:\n" + prev->state + "\n" + s.state);
     // A flag set and its cell opened in the same step keeps its count: the
     // release opens a flagged cell without giving its flag back.
@@ -247,6 +367,7 @@ class Monkey {
     }
     if (!Do("wait 5")) return false;
     s = Query();
+    if (!same_) return false;
     if (s.Value("gameState") != 0 || s.Text("dialog") != "none") return true;
     for (int r = 0; r < s.Value("rows"); ++r) {
       for (int c = 0; c < s.Value("columns"); ++c) {
@@ -258,6 +379,7 @@ class Monkey {
           if (!Do(line)) return false;
         }
         s = Query();
+        if (!same_) return false;
         if (Cell(s, c, r, 1) != 'o') return Fail("a left click on a covered cell did not open it: " + s.state);
         return true;
       }
@@ -356,13 +478,13 @@ class Monkey {
   std::vector<std::string> NextStep(const Snapshot& s) {
     std::vector<std::string> lines;
     auto [x, y] = Place(s);
-    const auto pointer = machine_->Mouse().Peek();
+    const auto pointer = copy_->machine.Mouse().Peek();
     const bool pointerOnClose = OnCloseButton(s, pointer.x, pointer.y);
     static const char* kButtons[] = {"left", "right", "middle"};
     static const char* kKeys[] = {"enter", "esc", "tab", "shift+tab", "backspace", "up",  "f1",  "shift", "48",
                                   "49",    "53",  "57",  "65",        "97",        "130", "255", "32"};
     static const char* kTexts[] = {"12", "999", "Ana", "é ç ô", "  x  ", "30", "abcdefghijklmnopqrstu"};
-    switch (Pick(9)) {
+    switch (Pick(10)) {
       case 0:
       case 1:
         if (OnCloseButton(s, x, y)) x = 0;
@@ -394,6 +516,26 @@ class Monkey {
         lines.push_back("release left");
         break;
       }
+      case 8: {  // a burst of changes of any button, moves and keys, faster than a pass
+        bool onClose = pointerOnClose;
+        for (int i = Range(2, 6); i > 0; --i) {
+          switch (Pick(4)) {
+            case 0: {
+              auto [bx, by] = Place(s);
+              if (OnCloseButton(s, bx, by)) bx = 0;
+              lines.push_back("move " + std::to_string(bx) + " " + std::to_string(by));
+              onClose = false;
+              break;
+            }
+            case 1:
+              if (!onClose) lines.push_back(std::string("press ") + kButtons[Pick(3)]);
+              break;
+            case 2: lines.push_back(std::string("release ") + kButtons[Pick(3)]); break;
+            default: lines.push_back(std::string("key ") + kKeys[Pick(static_cast<int>(std::size(kKeys)))]); break;
+          }
+        }
+        break;
+      }
       default: break;
     }
     const int w = Pick(10) == 0 ? Range(0, 2000) : Range(0, 60);
@@ -402,12 +544,11 @@ class Monkey {
   }
 
   std::mt19937_64 rng_;
-  std::string dir_;
+  std::string dir_, stepDir_;
   int64_t startMicros_ = 0;
-  std::ostringstream out_, err_;
-  std::unique_ptr<platform::HeadlessMachine> machine_;
-  std::unique_ptr<veska::Game> game_;
-  std::unique_ptr<platform::ScriptEngine> engine_;
+  std::unique_ptr<Copy> copy_, stepwise_;
+  bool same_ = true;
+  int rightPresses_ = 0;  // in the step being checked
   std::string script_;
   std::string why_;
   std::vector<uint8_t> tail_;  // bytes after the 71 in the file the run started with

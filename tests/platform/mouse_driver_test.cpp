@@ -2,46 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "platform/headless/headless_machine.h"
 
 using platform::kLeft;
+using platform::kMiddle;
 using platform::kRight;
 using platform::MouseDriver;
-
-TEST(MouseDriver, AClickBetweenTwoQueriesShowsItsPressWithTheButtonDown) {
-  MouseDriver m;
-  m.MoveTo(10, 20);
-  m.SetButton(kLeft, true);
-  m.MoveTo(12, 22);
-  m.SetButton(kLeft, false);
-  EXPECT_EQ(m.Read().buttons, 1) << "the release waits for the press to be asked about";
-  const auto press = m.PressInfo(kLeft);
-  EXPECT_EQ(press.count, 1);
-  EXPECT_EQ(press.buttons, 1);
-  EXPECT_EQ(m.Read().buttons, 0);
-  const auto release = m.ReleaseInfo(kLeft);
-  EXPECT_EQ(release.count, 1);
-  EXPECT_EQ(release.x, 12) << "where the release happened";
-  EXPECT_EQ(release.y, 22);
-}
-
-TEST(MouseDriver, TwoClicksBetweenQueriesReportOncePositionOfTheSecond) {
-  MouseDriver m;
-  m.MoveTo(10, 20);
-  m.SetButton(kLeft, true);
-  m.SetButton(kLeft, false);
-  m.MoveTo(30, 40);
-  m.SetButton(kLeft, true);
-  m.SetButton(kLeft, false);
-  const auto press = m.PressInfo(kLeft);
-  EXPECT_EQ(press.count, 2);
-  EXPECT_EQ(press.x, 30);
-  EXPECT_EQ(press.y, 40);
-  EXPECT_EQ(press.buttons, 1) << "the second release is held back until the press is asked about";
-  EXPECT_EQ(m.PressInfo(kLeft).count, 0) << "the query resets the count";
-  EXPECT_EQ(m.ReleaseInfo(kLeft).count, 2);
-  EXPECT_EQ(m.ReleaseInfo(kLeft).count, 0);
-}
 
 TEST(MouseDriver, CountsAreKeptPerButton) {
   MouseDriver m;
@@ -104,50 +73,117 @@ TEST(Machine, NoPressLeavesEverythingAsItWasAndBothPressesGiveTheSecondQuerysSta
   EXPECT_EQ(right.buttons, 2) << "the buttons at the moment of the second query";
 }
 
-TEST(MouseDriver, AHeldBackReleaseEndsWithThePassThatSawItsPress) {
-  // A quick click of a button the program never asks about: one pass sees
-  // it down, the next sees it up.
-  MouseDriver m;
-  m.SetButton(platform::kMiddle, true);
-  m.SetButton(platform::kMiddle, false);
-  EXPECT_EQ(m.Read().buttons, 4);
-  EXPECT_TRUE(m.PassEnded());
-  EXPECT_EQ(m.Read().buttons, 0);
-  EXPECT_EQ(m.ReleaseInfo(platform::kMiddle).count, 1);
+namespace {
 
-  // A pass that never read the status keeps it: the program has not seen
-  // the press yet.
-  m.SetButton(kRight, true);
-  m.SetButton(kRight, false);
-  EXPECT_FALSE(m.PassEnded());
-  EXPECT_EQ(m.Read().buttons, 2);
-  m.PassEnded();
-  const auto press = m.PressInfo(kRight);
-  EXPECT_EQ(press.count, 1) << "the count stays for the next query";
-  EXPECT_EQ(press.buttons, 0) << "but the button is up";
+// One input event as a backend hands it over: a move, a button change or
+// a key.
+struct Input {
+  char kind;  // 'm' move, 'p' press, 'r' release, 'k' key
+  int a = 0, b = 0;
+  std::string key = {};
+};
+Input Move(int x, int y) { return {'m', x, y}; }
+Input Press(int button) { return {'p', button}; }
+Input Release(int button) { return {'r', button}; }
+Input Key(const std::string& key) { return {'k', 0, 0, key}; }
+
+void Feed(platform::HeadlessMachine& m, const std::vector<Input>& inputs) {
+  for (const Input& i : inputs) {
+    if (i.kind == 'm') m.FeedMove(i.a, i.b);
+    if (i.kind == 'p' || i.kind == 'r') m.FeedButton(i.a, i.kind == 'p');
+    if (i.kind == 'k') m.FeedKey(i.key);
+  }
 }
 
-TEST(MouseDriver, ClicksOfTwoButtonsInOnePassComeOneAfterTheOther) {
-  MouseDriver m;
-  m.MoveTo(1, 1);
-  m.SetButton(kLeft, true);
-  m.SetButton(kLeft, false);
-  m.MoveTo(9, 9);
-  m.SetButton(kRight, true);
-  m.SetButton(kRight, false);
-  // The first pass: the left click, whole, and nothing of the right one.
-  EXPECT_EQ(m.Read().buttons, 1);
-  EXPECT_EQ(m.PressInfo(kLeft).buttons, 1);
-  EXPECT_EQ(m.PressInfo(kRight).count, 0);
-  EXPECT_EQ(m.ReleaseInfo(kLeft).count, 1);
-  m.PassEnded();
-  // The next pass: the right click.
-  EXPECT_EQ(m.Read().buttons, 2);
-  EXPECT_EQ(m.PressInfo(kLeft).count, 0);
-  const auto right = m.PressInfo(kRight);
-  EXPECT_EQ(right.count, 1);
-  EXPECT_EQ(right.x, 9);
-  EXPECT_EQ(right.buttons, 2);
-  m.PassEnded();
-  EXPECT_EQ(m.Read().buttons, 0);
+// What one pass of a polling loop sees, as "x,y b=buttons" plus "+L" for
+// a left press reported, "-L" for a left release, "+R" for a right press,
+// and the key read.
+std::string OnePass(platform::HeadlessMachine& m) {
+  std::string seen = m.ReadKey();
+  const auto s = m.MouseRead();
+  seen += std::to_string(s.x) + "," + std::to_string(s.y) + " b=" + std::to_string(s.buttons);
+  if (m.MousePressInfo(kLeft).count > 0) seen += " +L";
+  if (m.MouseReleaseInfo(kLeft).count > 0) seen += " -L";
+  if (m.MousePressInfo(kRight).count > 0) seen += " +R";
+  m.Idle();
+  return seen;
+}
+
+}  // namespace
+
+TEST(InputTimeline, EachPassSeesOneButtonChangeInTheOrderTheyCame) {
+  const struct {
+    const char* what;
+    std::vector<Input> inputs;
+    std::vector<std::string> passes;
+  } cases[] = {
+      {"a quick click", {Move(10, 20), Press(kLeft), Move(12, 22), Release(kLeft)}, {"10,20 b=1 +L", "12,22 b=0 -L"}},
+      {"a quick middle click while the left button is held",
+       {Press(kLeft), Press(kMiddle), Release(kMiddle), Release(kLeft)},
+       {"0,0 b=1 +L", "0,0 b=5", "0,0 b=1", "0,0 b=0 -L"}},
+      {"a quick right click while the left button is held",
+       {Press(kLeft), Move(5, 5), Press(kRight), Release(kRight), Release(kLeft)},
+       {"0,0 b=1 +L", "5,5 b=3 +R", "5,5 b=1", "5,5 b=0 -L"}},
+      {"two quick clicks on two places",
+       {Move(1, 1), Press(kLeft), Release(kLeft), Move(9, 9), Press(kLeft), Release(kLeft)},
+       {"1,1 b=1 +L", "1,1 b=0 -L", "9,9 b=1 +L", "9,9 b=0 -L"}},
+      {"moves before a change go with it, the ones after it wait",
+       {Move(1, 1), Move(2, 2), Press(kRight), Move(3, 3), Move(4, 4)},
+       {"2,2 b=2 +R", "4,4 b=2", "4,4 b=2"}},
+      {"a key waits for the change before it",
+       {Press(kLeft), Key("a"), Release(kLeft)},
+       {"0,0 b=1 +L", "a0,0 b=1", "0,0 b=0 -L"}},
+      {"a change to the state the button is in takes no pass",
+       {Release(kLeft), Press(kLeft), Press(kLeft)},
+       {"0,0 b=1 +L", "0,0 b=1"}},
+  };
+  for (const auto& c : cases) {
+    platform::HeadlessMachine m;
+    Feed(m, c.inputs);
+    std::vector<std::string> seen;
+    for (size_t i = 0; i < c.passes.size(); ++i) seen.push_back(OnePass(m));
+    EXPECT_EQ(seen, c.passes) << c.what;
+    EXPECT_FALSE(m.InputWaiting()) << c.what;
+  }
+}
+
+TEST(InputTimeline, ALoopThatAsksOnlyNowAndThenSeesTheCountsAndTheButtonsNow) {
+  // Two clicks and a right press while the program idles without asking,
+  // as a dialog does between two clock ticks.
+  platform::HeadlessMachine m;
+  Feed(m, {Move(10, 20), Press(kLeft), Release(kLeft), Move(30, 40), Press(kLeft), Release(kLeft), Move(50, 60),
+           Press(kRight)});
+  while (m.InputWaiting()) m.Idle();
+  const auto press = m.MousePressInfo(kLeft);
+  EXPECT_EQ(press.count, 2);
+  EXPECT_EQ(press.x, 30) << "the position of the second press";
+  EXPECT_EQ(press.y, 40);
+  EXPECT_EQ(press.buttons, 2) << "the buttons down now";
+  EXPECT_EQ(m.MouseReleaseInfo(kLeft).count, 2);
+  EXPECT_EQ(m.MousePressInfo(kLeft).count, 0) << "the query resets the count";
+}
+
+TEST(InputTimeline, AProgramThatNeverIdlesTakesAStepAtEachKeyRead) {
+  platform::HeadlessMachine m;
+  Feed(m, {Press(kMiddle), Key("x"), Key("y")});
+  EXPECT_EQ(m.ReadKey(), "") << "the press first";
+  EXPECT_EQ(m.ReadKey(), "x");
+  EXPECT_EQ(m.ReadKey(), "y");
+  EXPECT_EQ(m.ReadKey(), "");
+}
+
+TEST(InputTimeline, AProgramThatStopsTakingItsInputLosesNoClick) {
+  platform::HeadlessMachine m;
+  for (int i = 0; i < 3000; ++i) {
+    m.FeedButton(kLeft, true);
+    m.FeedButton(kLeft, false);
+  }
+  int passes = 0;
+  while (m.InputWaiting()) {
+    m.Idle();
+    ++passes;
+  }
+  EXPECT_LE(passes, 2000) << "the wait is bounded";
+  EXPECT_EQ(m.MousePressInfo(kLeft).count, 3000);
+  EXPECT_EQ(m.MouseReleaseInfo(kLeft).count, 3000);
 }

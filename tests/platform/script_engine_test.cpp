@@ -94,7 +94,7 @@ TEST(ScriptEngine, InputQueriesAndTime) {
             "10 20 30\n"
             "30600.48\n"
             "30601.47\n"
-            "1006\n"  // the first pass, then one pass per virtual millisecond
+            "1007\n"  // the first pass, one per virtual millisecond, and the release taken at once
             "done and  dusted\n");
 }
 

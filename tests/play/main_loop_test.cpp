@@ -15,6 +15,7 @@ using testing_support::States;
 using testing_support::StateText;
 using testing_support::StateValue;
 using testing_support::TempDir;
+using testing_support::Unmet;
 using testing_support::Without;
 
 namespace {
@@ -324,4 +325,46 @@ TEST(MainLoop, QuickLeftClicksOnTheFaceAndTheCloseButtonStillAct) {
   EXPECT_EQ(StateValue(s[0], "minesPlaced"), 1) << "the cell opened";
   EXPECT_EQ(StateValue(s[1], "minesPlaced"), 0) << "the face started a new game";
   EXPECT_EQ(r.lines.back(), "exit 0");
+}
+
+TEST(MainLoop, EveryButtonChangeActsInItsOwnPassAndQuickClicksStillAct) {
+  using testing_support::CellCentre;
+  using testing_support::MoveTo;
+  const std::string start = ClickAt(320, 276) + "wait 10\n";  // a game under way
+  const std::string middleClick = "press middle\nrelease middle\n";
+  const std::string rightClick = "press right\nrelease right\n";
+  const struct {
+    const char* what;
+    std::string script;
+    const char* want;
+  } cases[] = {
+      {"left press on the title bar, quick middle click",
+       MoveTo(testing_support::kTitleBar) + "wait 1\npress left\n" + middleClick + "wait 1\n", "dragging=1"},
+      {"left press on a cell, quick middle click, release",
+       MoveTo(CellCentre(0, 0)) + "wait 1\npress left\n" + middleClick + "release left\nwait 1\n",
+       "cell0,0=o minesPlaced=1"},
+      {"left press on the face, quick middle click, release",
+       start + MoveTo(testing_support::kFace) + "wait 1\npress left\n" + middleClick + "release left\nwait 1\n",
+       "minesPlaced=0"},
+      {"left press on the close button, quick middle click, release",
+       MoveTo(testing_support::kCloseButton) + "wait 1\npress left\n" + middleClick + "release left\nwait 1\n",
+       "exit=0"},
+      {"left press on a cell, quick right click, release later",
+       MoveTo(CellCentre(0, 0)) + "wait 1\npress left\n" + rightClick + "wait 1\nrelease left\nwait 1\n",
+       "cell0,0=o minesLeft=10"},
+      {"left press on the title bar, quick right click",
+       MoveTo(testing_support::kTitleBar) + "wait 1\npress left\n" + rightClick + "wait 1\n", "dragging=1"},
+      {"a click within one pass on a cell", ClickAt(CellCentre(0, 0)), "cell0,0=o minesPlaced=1"},
+      {"a click within one pass on the face", start + ClickAt(testing_support::kFace), "minesPlaced=0"},
+      {"a click within one pass on the close button", ClickAt(testing_support::kCloseButton), "exit=0"},
+      {"a click within one pass on a menu item", ClickAt(testing_support::kRecord), "dialog=besttimes"},
+      {"two right clicks on two cells within one pass",
+       MoveTo(CellCentre(0, 0)) + rightClick + MoveTo(CellCentre(8, 8)) + rightClick + "wait 1\n",
+       "cell0,0=F cell8,8=F minesLeft=8"},
+  };
+  for (const auto& c : cases) {
+    TempDir dir;
+    const auto r = RunVeska("wait 5\n" + c.script + "state\nboard\n", dir.path());
+    EXPECT_EQ(Unmet(r, c.want), "") << c.what << r.err;
+  }
 }

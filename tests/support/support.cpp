@@ -1,5 +1,7 @@
 #include "tests/support/support.h"
 
+#include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -200,6 +202,32 @@ std::vector<std::string> Without(const ScriptResult& r, const std::string& prefi
     if (l.rfind(prefix, 0) != 0) s.push_back(l);
   }
   return s;
+}
+
+std::string Unmet(const ScriptResult& r, const std::string& want) {
+  const auto last = std::find_if(r.lines.rbegin(), r.lines.rend(),
+                                 [](const std::string& l) { return l.rfind("gameState=", 0) == 0; });
+  std::string unmet;
+  std::istringstream in(want);
+  std::string item;
+  while (in >> item) {
+    const size_t eq = item.find('=');
+    const std::string name = item.substr(0, eq), value = item.substr(eq + 1);
+    std::string got = "nothing";
+    int c = 0, row = 0;
+    if (name == "exit") {
+      if (!r.lines.empty() && r.lines.back().rfind("exit ", 0) == 0) got = r.lines.back().substr(5);
+    } else if (std::sscanf(name.c_str(), "cell%d,%d", &c, &row) == 2) {
+      const auto line = last.base() + row;  // the board's rows follow the state line
+      if (last != r.lines.rend() && line < r.lines.end() && line->size() > static_cast<size_t>(3 * c + 1)) {
+        got = std::string(1, (*line)[static_cast<size_t>(3 * c + 1)]);
+      }
+    } else if (last != r.lines.rend()) {
+      got = StateText(*last, name);
+    }
+    if (got != value) unmet += " " + name + "=" + got + " (want " + value + ")";
+  }
+  return unmet;
 }
 
 std::string Lines(const std::vector<std::string>& lines) {

@@ -67,6 +67,12 @@ std::vector<std::string> States(const ScriptResult& r);
 std::vector<std::string> Without(const ScriptResult& r, const std::string& prefix);
 std::string Lines(const std::vector<std::string>& lines);
 
+// What of `want` the end of a run does not show, "" when it shows all:
+// blank-separated name=value pairs of the last `state` line, "exit=N" for
+// the program's end, and "cellC,R=S" for the state ('.', 'o' or 'F') of
+// cell (C, R) in the `board` answer that follows the last `state`.
+std::string Unmet(const ScriptResult& r, const std::string& want);
+
 // A script line per step of a left click on (x, y) in one pass.
 std::string ClickAt(int x, int y);
 

@@ -86,6 +86,13 @@ sleep 0.3
 xdotool mousemove --window "$win" 256 212 click 1
 xdotool mousemove --window "$win" 600 400
 unlike 250 206 '#FFFFFF' "the cell did not open"
+# A new game from the face; then a left press on the cell, a quick middle
+# click while it is held, and the release over the cell: the cell opens.
+xdotool mousemove --window "$win" 315 175 click 1
+want 250 206 '#FFFFFF' "the face's new game: the cell covered again"
+xdotool mousemove --window "$win" 256 212 mousedown 1 click 2 mouseup 1
+xdotool mousemove --window "$win" 600 400
+unlike 250 206 '#FFFFFF' "the cell did not open after a middle click with the left button held"
 # The pointer is drawn where xdotool put it: its black tip.
 xdotool mousemove --window "$win" 100 100
 want 100 100 '#000000' "the pointer after a move"
