@@ -116,6 +116,9 @@ class Machine {
   KeyboardBuffer& Keyboard() { return keyboard_; }
   // Input is waiting that the program has not taken yet.
   bool InputWaiting() const { return timeline_.Waiting(); }
+  // Keys given that the program has not read yet: in the keyboard buffer
+  // and still on their way to it.
+  size_t KeysWaiting() const { return keyboard_.Size() + timeline_.KeysWaiting(); }
   Clock& GetClock() { return clock_; }
   const PeriodicEvent& Event() const { return event_; }
   void RequestQuit() { quitRequested_ = true; }

@@ -55,6 +55,7 @@ void InputTimeline::Key(std::string key) {
 }
 
 void InputTimeline::Add(Event e) {
+  if (e.kind == Event::kKey) ++keys_;
   events_.push_back(std::move(e));
   while (events_.size() > kMaxWaiting) {
     Apply(events_.front());
@@ -72,6 +73,7 @@ void InputTimeline::Step() {
 }
 
 void InputTimeline::Apply(const Event& e) {
+  if (e.kind == Event::kKey) --keys_;
   switch (e.kind) {
     case Event::kMove: mouse_.MoveTo(e.x, e.y); break;
     case Event::kButton: mouse_.SetButton(e.button, e.down); break;

@@ -90,6 +90,8 @@ class InputTimeline {
 
   // Something is waiting.
   bool Waiting() const { return !events_.empty(); }
+  // How many of the waiting events are keys.
+  std::size_t KeysWaiting() const { return keys_; }
   // Hands the next step to the driver and the keyboard buffer: the moves
   // up to the next button change or key, and that change.
   void Step();
@@ -113,6 +115,7 @@ class InputTimeline {
   KeyboardBuffer& keyboard_;
   std::deque<Event> events_;
   int buttonsAhead_ = 0;  // the buttons once everything waiting is applied
+  std::size_t keys_ = 0;  // keys among the events
 };
 
 }  // namespace platform

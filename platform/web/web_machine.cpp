@@ -227,7 +227,7 @@ void WebMachine::TakeEvents() {
 }
 
 void WebMachine::FeedWaitingKeys() {
-  while (!waitingKeys_.empty() && Keyboard().Size() < KeyboardBuffer::kCapacity) {
+  while (!waitingKeys_.empty() && KeysWaiting() < KeyboardBuffer::kCapacity) {
     FeedKey(waitingKeys_.front());
     waitingKeys_.pop_front();
   }
@@ -251,7 +251,7 @@ void WebMachine::ShowFocus() {
   // A new field starts from the program's text; a field whose keys have
   // all been read and that holds other than what the page typed (a key
   // refused, a name at its longest) is set back to the program's text.
-  const bool settled = waitingKeys_.empty() && Keyboard().Size() == 0;
+  const bool settled = waitingKeys_.empty() && KeysWaiting() == 0;
   if (newField || (settled && focus.text != fieldTyped_)) {
     fieldTyped_ = focus.text;
     ++fieldSync_;
