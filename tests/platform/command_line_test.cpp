@@ -36,7 +36,8 @@ TEST(CommandLine, SwitchesHelpVersionAndRefusals) {
     bool whole = false, menu = false;
     testing::internal::CaptureStdout();
     testing::internal::CaptureStderr();
-    const auto status = HandleCommandLine(c.args, "P", "usage\n", "1.0", {{"whole-pixels", &whole}, {"from-menu", &menu}});
+    const auto status =
+        HandleCommandLine(c.args, "P", "usage\n", "1.0", {{"whole-pixels", &whole}, {"from-menu", &menu}});
     const std::string out = testing::internal::GetCapturedStdout();
     const std::string err = testing::internal::GetCapturedStderr();
     const std::string line = c.args.empty() ? "(none)" : c.args[0] + (c.args.size() > 1 ? " " + c.args[1] : "");
