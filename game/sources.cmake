@@ -9,6 +9,7 @@ set(VESKA_GAME_SOURCES
   game/play/cell_actions.cpp
   game/play/main_loop.cpp
   game/play/new_game.cpp
+  game/play/replay.cpp
   game/play/startup.cpp
   game/play/timer.cpp
   game/dialogs/best_times_dialog.cpp

@@ -15,6 +15,9 @@ class Clock {
   // which the clock's elapsed time is 0.
   explicit Clock(int64_t startMicros = 0) : startMicros_(startMicros) {}
 
+  // The time of day (microseconds since midnight) at elapsed time 0.
+  int64_t StartMicros() const { return startMicros_; }
+  void SetStartMicros(int64_t micros) { startMicros_ = micros; }
   // Elapsed microseconds since the start; set by the backend.
   void SetElapsed(int64_t micros) { elapsedMicros_ = micros; }
   int64_t Elapsed() const { return elapsedMicros_; }

@@ -8,7 +8,7 @@ namespace platform {
 
 std::optional<int> HandleCommandLine(const std::vector<std::string>& args, const std::string& name,
                                      const std::string& usage, const std::string& version,
-                                     const std::vector<Switch>& switches) {
+                                     const std::vector<Switch>& switches, const std::vector<FileOption>& files) {
   if (args.size() == 1 && (args[0] == "--help" || args[0] == "-h")) {
     std::cout << usage;
     return 0;
@@ -20,8 +20,18 @@ std::optional<int> HandleCommandLine(const std::vector<std::string>& args, const
   // --help and --version among other arguments: the other one is named.
   const std::string* unknown = nullptr;
   const std::string* other = nullptr;
-  for (const std::string& a : args) {
+  for (size_t i = 0; i < args.size(); ++i) {
+    const std::string& a = args[i];
     bool known = false;
+    for (const FileOption& f : files) {
+      if (a != "--" + f.name) continue;
+      if (i + 1 >= args.size() || args[i + 1].empty()) {
+        WriteMessage(name + ": " + a + " wants a file name (try " + name + " --help)");
+        return 2;
+      }
+      *f.value = args[++i];
+      known = true;
+    }
     for (const Switch& s : switches) {
       if (a == "--" + s.name) {
         *s.on = true;

@@ -164,6 +164,18 @@ bool File::WriteAt(int64_t offset, const std::vector<uint8_t>& bytes) {
   return true;
 }
 
+bool File::Truncate(int64_t size) {
+  if (!writable_) {
+    errno = EBADF;
+    if (error_.empty()) return Fail();
+    return false;
+  }
+  while (::ftruncate(fd_, size) != 0) {
+    if (errno != EINTR) return Fail();
+  }
+  return true;
+}
+
 bool File::Sync() {
   // A device that cannot be synchronised (EINVAL) has nothing to flush.
   if (::fsync(fd_) != 0 && errno != EINVAL) return Fail();

@@ -43,6 +43,8 @@ class File {
   // Unlock() gives it back; closing the file does too.
   bool Lock(bool exclusive, int waitMillis);
   void Unlock();
+  // Cuts the file to `size` bytes; false with Error() set otherwise.
+  bool Truncate(int64_t size);
   // Makes the written bytes reach the disk.
   bool Sync();
   // Closes; false with Error() set when the system reports a failure.

@@ -47,6 +47,7 @@ std::string Machine::ReadKey() {
   KeyPolled();
   SafePoint();
   if (!idles_) timeline_.Step();
+  if (observer_) observer_(InputEvent::Of(InputEvent::Kind::Poll, clock_.Elapsed()));
   return keyboard_.Read();
 }
 
@@ -58,13 +59,13 @@ void Machine::Idle() {
 
 uint32_t Machine::Ticks() {
   SafePoint();
-  clockWatched_ = true;
+  ClockRead();
   return clock_.TicksSinceMidnight();
 }
 
 float Machine::TimeOfDay() {
   SafePoint();
-  clockWatched_ = true;
+  ClockRead();
   return clock_.TimeOfDay();
 }
 
@@ -94,16 +95,141 @@ int Machine::IdleWaitMillis(int64_t otherMicros) {
   return static_cast<int>(std::clamp<int64_t>((wait + 999) / 1000, 1, 1000));
 }
 
-void Machine::FeedMove(int x, int y) { timeline_.Move(x, y); }
+void Machine::FeedMove(int x, int y) {
+  timeline_.Move(x, y);
+  fedX_ = x;
+  fedY_ = y;
+  InputEvent e = InputEvent::Of(InputEvent::Kind::Move, InputSeenMicros());
+  e.x = x;
+  e.y = y;
+  Record(std::move(e));
+}
 
-void Machine::FeedButton(int button, bool down) { timeline_.Button(button, down); }
+void Machine::FeedButton(int button, bool down) {
+  timeline_.Button(button, down);
+  if (button < kLeft || button > kMiddle) return;
+  InputEvent e = InputEvent::Of(InputEvent::Kind::Button, InputSeenMicros());
+  e.button = button;
+  e.down = down;
+  Record(std::move(e));
+}
 
-void Machine::FeedKey(const std::string& key) { timeline_.Key(key); }
+void Machine::FeedKey(const std::string& key) {
+  if (key.empty()) return;
+  timeline_.Key(key);
+  InputEvent e = InputEvent::Of(InputEvent::Kind::Key, InputSeenMicros());
+  e.key = key;
+  Record(std::move(e));
+}
+
+void Machine::RequestQuit() {
+  if (!quitRequested_) Record(InputEvent::Of(InputEvent::Kind::Close, InputSeenMicros()));
+  quitRequested_ = true;
+}
+
+// A game's input is kept up to this many events (hours of moving the
+// pointer); a longer game gets no replay.
+constexpr size_t kMostLoggedEvents = 4'000'000;
+
+void Machine::Record(InputEvent event) {
+  if (observer_) observer_(event);
+  if (!logging_) return;
+  if (log_.size() < kMostLoggedEvents) {
+    log_.push_back(std::move(event));
+  } else {
+    logOverflow_ = true;
+  }
+}
+
+void Machine::StartInputLog() {
+  logging_ = true;
+  logOverflow_ = false;
+  log_.clear();
+  logStart_ = clock_.Elapsed();
+  // Where the pointer is as the user left it (the program may not have
+  // taken the last move yet).
+  const MouseStatus pointer = mouse_.Peek();
+  logStartX_ = fedX_ ? *fedX_ : pointer.x;
+  logStartY_ = fedY_ ? *fedY_ : pointer.y;
+}
+
+std::optional<std::string> Machine::InputLogScript(const std::string& game) const {
+  if (logOverflow_) return std::nullopt;
+  const int64_t start = clock_.StartMicros() + logStart_;
+  std::string s = ReplayHeaderText({runInfo_.program, runInfo_.version, runInfo_.date, start, game, ""});
+  ReplayWriter writer(start, false);
+  InputEvent first = InputEvent::Of(InputEvent::Kind::Move, 0);
+  first.x = logStartX_;
+  first.y = logStartY_;
+  s += writer.Add(first);
+  for (InputEvent e : log_) {
+    e.micros -= logStart_;
+    s += writer.Add(e);
+  }
+  // A tenth of a second more: the program finishes what the last input
+  // began (a won game's record and its dialog).
+  constexpr int64_t kLinger = 100'000;
+  return s + writer.Finish((log_.empty() ? 0 : log_.back().micros - logStart_) + kLinger);
+}
 
 void Machine::Tone(int frequencyHz, double ticks) { PlayTone(frequencyHz, ticks); }
 
 void Machine::Report(const std::string& line) { WriteMessage(line); }
 
 void Machine::Exit(int status) { throw ProgramExit{status}; }
+
+}  // namespace platform
+
+namespace platform {
+
+// The replay's input after W ms of waits is given at W + 1 ms, where the
+// runner's program takes it; the end comes two seconds after the last line.
+constexpr int64_t kReplaySeen = 1000;
+constexpr int64_t kReplayLinger = 2'000'000;
+
+void Machine::StartReplay(const Replay& replay) {
+  replaying_ = true;
+  replay_ = replay.lines;
+  clock_.SetStartMicros(replay.header.startMicros);
+  replayedGame_ = replay.header.game;
+  for (const ScriptLine& line : replay_) {
+    if (line.kind != ScriptLine::Kind::Move) break;
+    FeedMove(line.x, line.y);
+  }
+}
+
+bool Machine::FeedDueReplay() {
+  const int64_t now = clock_.Elapsed();
+  bool fed = false;
+  for (; replayNext_ < replay_.size(); ++replayNext_) {
+    const ScriptLine& line = replay_[replayNext_];
+    if (line.kind == ScriptLine::Kind::Wait) {
+      replayWaited_ += line.micros;
+      continue;
+    }
+    if (replayWaited_ + kReplaySeen > now) return fed;
+    fed = true;
+    if (line.kind == ScriptLine::Kind::Move) {
+      FeedMove(line.x, line.y);
+    } else if (line.kind == ScriptLine::Kind::Button) {
+      FeedButton(line.button, line.down);
+    } else if (line.kind == ScriptLine::Kind::Keys) {
+      for (const std::string& k : line.keys) FeedKey(k);
+    } else if (line.kind == ScriptLine::Kind::Close) {
+      RequestQuit();
+    }
+  }
+  if (now >= replayWaited_ + kReplaySeen + kReplayLinger) RequestQuit();
+  return fed;
+}
+
+int64_t Machine::UntilReplayDue() const {
+  if (!replaying_) return INT64_MAX;
+  int64_t due = replayWaited_ + kReplaySeen;
+  size_t i = replayNext_;
+  for (; i < replay_.size() && replay_[i].kind == ScriptLine::Kind::Wait; ++i) due += replay_[i].micros;
+  if (i >= replay_.size()) due += kReplayLinger;
+  return std::max<int64_t>(due - clock_.Elapsed(), 0);
+}
 
 }  // namespace platform

@@ -9,6 +9,7 @@
 // else runs the event, so its handler never interrupts a drawing operation.
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,7 @@
 #include "platform/mouse_driver.h"
 #include "platform/periodic_event.h"
 #include "platform/random.h"
+#include "platform/replay_script.h"
 #include "platform/vga16.h"
 #include "platform/vga256.h"
 
@@ -108,6 +110,36 @@ class Machine {
   // safe point of the program, at most once.
   void OnAbruptEnd(std::function<void()> save) { abruptEnd_ = std::move(save); }
 
+  // ---- Replays (docs/replays.md)
+  // What a replay's header says of the run: the program, its version and
+  // the day it started. Set by the program's entry.
+  struct RunInfo {
+    std::string program, version, date = "2000-01-01";
+  };
+  void SetRunInfo(RunInfo info) { runInfo_ = std::move(info); }
+  const RunInfo& Info() const { return runInfo_; }
+  // The time of day (microseconds since midnight) at the clock's elapsed 0.
+  int64_t StartMicros() const { return clock_.StartMicros(); }
+  int64_t NowElapsed() const { return clock_.Elapsed(); }
+  // Keeps the user's input from now on (a game starts), dropping what was
+  // kept before.
+  void StartInputLog();
+  // Stops keeping input (the game is over); what was kept stays.
+  void StopInputLog() { logging_ = false; }
+  const std::vector<InputEvent>& InputLog() const { return log_; }
+  int64_t InputLogStart() const { return logStart_; }
+  // The input kept since StartInputLog as a replay script that starts
+  // there, its header carrying `game` (where the game starts), or nothing
+  // when there was too much of it to keep.
+  std::optional<std::string> InputLogScript(const std::string& game) const;
+  // For the replay of one game: the header's `game` line, which the program
+  // starts from ("" otherwise). Set by the backend that plays the replay.
+  const std::string& ReplayedGame() const { return replayedGame_; }
+  void SetReplayedGame(std::string game) { replayedGame_ = std::move(game); }
+  // The elapsed time at which the program first read the clock, where a
+  // recording of the whole run starts; nothing before then.
+  std::optional<int64_t> FirstClockRead() const { return firstClockRead_; }
+
  protected:
   // ---- The backend's side: where input, time and requests to end come
   // in. Not the program's to call; the test machine makes them public for
@@ -121,7 +153,7 @@ class Machine {
   size_t KeysWaiting() const { return keyboard_.Size() + timeline_.KeysWaiting(); }
   Clock& GetClock() { return clock_; }
   const PeriodicEvent& Event() const { return event_; }
-  void RequestQuit() { quitRequested_ = true; }
+  void RequestQuit();
   // Input from the user, in the order it happened: every backend hands
   // the pointer's moves, the button changes and the keys to the machine
   // here and nowhere else. The program takes them from the timeline one
@@ -130,7 +162,27 @@ class Machine {
   void FeedButton(int button, bool down);
   // One key as the keyboard buffer holds it (one byte, or 0 and a scan code).
   void FeedKey(const std::string& key);
+  // Plays `replay` as the user's input from now on (a real machine's
+  // --replay): the clock starts at the replay's time of day, the program
+  // starts from its game, the pointer is where it was. The backend then
+  // calls FeedDueReplay at every pump and ignores the user's input but for
+  // requests to end.
+  void StartReplay(const Replay& replay);
+  bool Replaying() const { return replaying_; }
+  // Gives the replay's input that is due by the clock: what came after W
+  // ms of waits at W + 1 ms, where the headless runner's program takes it.
+  // Two seconds after the last line it asks the program to end. True when
+  // it gave any input.
+  bool FeedDueReplay();
+  // Microseconds until FeedDueReplay has something to do.
+  int64_t UntilReplayDue() const;
+  // Sees every input event (and every keyboard poll) with the clock's
+  // elapsed time as it comes in: a recording.
+  void ObserveInput(std::function<void(const InputEvent&)> observer) { observer_ = std::move(observer); }
 
+  // The elapsed time at which the program sees input given now: the
+  // moment a recording keeps it at.
+  virtual int64_t InputSeenMicros() const { return clock_.Elapsed(); }
   // Takes in new input and updates the clock's elapsed time. Called at every
   // safe point.
   virtual void Pump() = 0;
@@ -169,6 +221,11 @@ class Machine {
 
  private:
   void SafePoint();
+  void Record(InputEvent event);
+  void ClockRead() {
+    clockWatched_ = true;
+    if (!firstClockRead_) firstClockRead_ = clock_.Elapsed();
+  }
 
   Vga16 vga16_;
   Vga256 vga256_;
@@ -183,6 +240,19 @@ class Machine {
   bool quitRequested_ = false;
   std::function<void()> abruptEnd_;
   bool clockWatched_ = false;
+  RunInfo runInfo_;
+  std::function<void(const InputEvent&)> observer_;
+  bool logging_ = false, logOverflow_ = false;
+  std::vector<InputEvent> log_;
+  int64_t logStart_ = 0;
+  int logStartX_ = 0, logStartY_ = 0;
+  std::optional<int> fedX_, fedY_;  // the last move given
+  std::string replayedGame_;
+  std::optional<int64_t> firstClockRead_;
+  bool replaying_ = false;
+  std::vector<ScriptLine> replay_;
+  size_t replayNext_ = 0;
+  int64_t replayWaited_ = 0;
 };
 
 }  // namespace platform

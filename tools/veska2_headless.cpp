@@ -1,19 +1,49 @@
 // veska2-headless: VESKA2 on the headless machine, driven by a script.
+#include <fstream>
+#include <iostream>
 #include <memory>
 
 #include "platform/headless/script_engine.h"
 #include "platform/standard_streams.h"
+#include "program_info.h"
 #include "tools/queries.h"
+#include "tools/rawvf.h"
 
 int main(int argc, char** argv) {
   platform::GuardStandardStreams();
   std::vector<std::string> args(argv + 1, argv + argc);
   std::unique_ptr<veska::Game> game;
-  return platform::RunHeadlessTool(args, false, "veska2-headless",
-                                   [&](platform::HeadlessMachine& machine, const platform::HeadlessCommandLine&,
-                                       platform::ScriptEngine& engine, std::function<void()>& program) {
-                                     game = std::make_unique<veska::Game>(machine);
-                                     engine.AddQueries(tools::VeskaQueries(*game, machine));
-                                     program = [&] { game->Run(); };
-                                   });
+  platform::HeadlessTool tool{
+      "veska2-headless", "VESKA2", program_info::kVersion,
+      [&](platform::HeadlessMachine& machine, const platform::HeadlessCommandLine& cl, platform::ScriptEngine& engine,
+          std::function<void()>& program, std::function<int(int)>& after, std::string& error) {
+        if (!machine.ReplayedGame().empty() && !veska::ParseReplayedGame(machine.ReplayedGame())) {
+          error = "line 5: the game line names no board VESKA2 can have";
+          return false;
+        }
+        game = std::make_unique<veska::Game>(machine);
+        engine.AddQueries(tools::VeskaQueries(*game, machine));
+        program = [&] { game->Run(); };
+        if (!cl.rawvf.empty()) {
+          after = [&, out = cl.rawvf](int status) {
+            if (status != 0) return status;
+            std::string why;
+            const auto text = tools::RawVfText(*game, machine, why);
+            if (!text) {
+              std::cerr << "veska2-headless: no RawVF export: " << why << '\n';
+              return 2;
+            }
+            std::ofstream file(out, std::ios::binary | std::ios::trunc);
+            file << *text;
+            file.close();
+            if (!file) {
+              std::cerr << "veska2-headless: cannot write " << out << '\n';
+              return 1;
+            }
+            return 0;
+          };
+        }
+        return true;
+      }};
+  return platform::RunHeadlessTool(args, false, tool);
 }

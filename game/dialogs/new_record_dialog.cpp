@@ -12,6 +12,7 @@ void Game::CheckRecord() {
   int16_t& best = records.bestTime[static_cast<size_t>(settings.level)];
   if (best <= elapsedSeconds) return;
   best = elapsedSeconds;
+  WriteBestGameReplay();
   NewRecordDialog();
 }
 

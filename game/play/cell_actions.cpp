@@ -224,6 +224,7 @@ void Game::LoseGame(int c, int r) {
   TimerOff();
   timerRunning = 0;
   gameState = GameLost;
+  machine.StopInputLog();
   input.MouseShow();
 }
 
@@ -239,6 +240,7 @@ void Game::WinGame() {
     }
   }
   gameState = GameWon;
+  machine.StopInputLog();
   TimerOff();
   timerRunning = 0;
   input.MouseShow();

@@ -2,6 +2,7 @@
 // VESKA2: the whole game's state and operations, on one machine.
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "game/display/data_list.h"
@@ -107,6 +108,13 @@ class Game : public BoardState, public WindowGeometry, public MainLoopState, pub
   void NewGame();
   void DrawWindow();
 
+  // ---- Replays (replay.cpp)
+  // Starts the game the machine's replay names, if any.
+  void StartReplayedGame();
+  // Writes this game's replay beside the settings file as VESKA-N.REP (N
+  // the level, 1..3); a failure is reported and the game goes on.
+  void WriteBestGameReplay();
+
   // ---- Cell actions (cell_actions.cpp)
   struct Cell {
     int c, r;
@@ -197,6 +205,17 @@ class Game : public BoardState, public WindowGeometry, public MainLoopState, pub
   // The settings file's name on this machine.
   std::string settingsPath;
 };
+
+// Where a replayed game starts: its settings and its board's corner, as
+// the header of a best game's replay holds them ("level=0 columns=9 rows=9
+// mines=10 left=248 top=228").
+struct ReplayedGame {
+  Settings settings;
+  int boardLeft = 0, boardTop = 0;
+};
+std::string ReplayedGameLine(const ReplayedGame& game);
+// Nothing when the line is malformed or names a board the game cannot have.
+std::optional<ReplayedGame> ParseReplayedGame(const std::string& line);
 
 // Rounds to the nearest integer, halves to the even neighbour.
 int RoundHalfEven(double v);

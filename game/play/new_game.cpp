@@ -42,6 +42,8 @@ void Game::NewGame() {
   }
   gameState = GameIdle;
   machine.SeedRandom(machine.TimeOfDay());
+  // A replay of this game starts here, from the board this seed gives.
+  machine.StartInputLog();
   ComputeGeometry();
   if (dragBarsReady == 0) {
     screen.FillBox(0, 0, 2, windowHeight, kWhite);

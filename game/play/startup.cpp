@@ -24,6 +24,7 @@ void Game::StartUp() {
   });
   PlaceWindow();
   NewGame();
+  if (!machine.ReplayedGame().empty()) StartReplayedGame();
 }
 
 void Game::Run() {

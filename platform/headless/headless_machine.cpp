@@ -34,6 +34,7 @@ void HeadlessMachine::IdleWait(bool inputWaiting) {
     return;
   }
   quietPasses_ = Keyboard().Waiting() ? 0 : quietPasses_ + 1;
+  pacedByFrame_ = false;
   // The clock moves on first: the engine gets its turn once it reached the
   // target, and the next pass takes what it gave at that moment.
   int64_t step = options_.idleStepMicros;
@@ -47,6 +48,7 @@ void HeadlessMachine::IdleWait(bool inputWaiting) {
 
 void HeadlessMachine::KeyPolled() {
   if (options_.keyReadStepMicros <= 0) return;
+  pacedByFrame_ = true;
   YieldIfTargetReached();
   AdvanceMicros(options_.keyReadStepMicros);
 }
@@ -61,6 +63,12 @@ void HeadlessMachine::YieldIfTargetReached() {
     quietPasses_ = 0;  // the engine may have given input meanwhile
   }
   if (stopping_) throw PowerOffSignal{};
+}
+
+int64_t HeadlessMachine::InputSeenMicros() const {
+  // A frame-paced program takes input given at its poll after the frame's
+  // step; an idling one in the pass that follows, at once.
+  return vclock_.Elapsed() + (driven_ && pacedByFrame_ ? options_.keyReadStepMicros : 0);
 }
 
 int64_t HeadlessMachine::StepsToSkip(int64_t stepMicros) {
@@ -112,6 +120,14 @@ void HeadlessMachine::RunUntil(int64_t targetMicros) {
   programTurn_ = true;
   cv_.notify_all();
   cv_.wait(lock, [this] { return !programTurn_ || ended_; });
+}
+
+void HeadlessMachine::RunFrames(int64_t count, int64_t micros) {
+  if (!PacesByFrames() || count <= 0 || micros <= 0) return;
+  const int64_t kept = options_.keyReadStepMicros;
+  options_.keyReadStepMicros = micros;
+  RunUntil(vclock_.Elapsed() + count * micros);
+  options_.keyReadStepMicros = kept;
 }
 
 void HeadlessMachine::PowerOff() {

@@ -62,6 +62,7 @@ class HeadlessMachine : public Machine {
   using Machine::InputWaiting;
   using Machine::Keyboard;
   using Machine::Mouse;
+  using Machine::ObserveInput;
   using Machine::RequestQuit;
   // The end of a real machine that lost its display, between two steps.
   using Machine::RunAbruptEnd;
@@ -85,6 +86,10 @@ class HeadlessMachine : public Machine {
   // given one step per pass, as by a hand slower than the program.
   void FeedAtPassEnd(std::function<void()> feed) { atPassEnd_.push_back(std::move(feed)); }
   bool FeedsQueued() const { return !atPassEnd_.empty(); }
+  // Lets the program run `count` more frames (keyboard polls) of `micros`
+  // each, for a program that paces by frames.
+  void RunFrames(int64_t count, int64_t micros);
+  bool PacesByFrames() const { return options_.keyReadStepMicros > 0; }
   // Stops the program where it is, as if the power went off.
   void PowerOff();
   bool ProgramEnded() const { return ended_; }
@@ -97,6 +102,9 @@ class HeadlessMachine : public Machine {
   void PlayTone(int frequencyHz, double ticks) override { tones_.push_back({frequencyHz, ticks}); }
   void KeyPolled() override;
   void IdleWait(bool inputWaiting) override;
+  // Input given while the program waits at a pacing call reaches it after
+  // the step it is about to take.
+  int64_t InputSeenMicros() const override;
 
  private:
   struct PowerOffSignal {};
@@ -116,6 +124,7 @@ class HeadlessMachine : public Machine {
   std::condition_variable cv_;
   bool driven_ = false;
   bool programTurn_ = false;
+  bool pacedByFrame_ = false;  // the program waits in a keyboard poll
   bool stopping_ = false;
   bool ended_ = false;
   int exitStatus_ = 0;

@@ -4,109 +4,18 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <charconv>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <iostream>
-#include <map>
 #include <sstream>
 
 #include "platform/cp437.h"
 #include "platform/headless/png_writer.h"
+#include "platform/key_names.h"
+#include "platform/replay_script.h"
 
 namespace platform {
-
-namespace {
-
-std::optional<long long> ParseInt(const std::string& s) {
-  long long v = 0;
-  const char* end = s.data() + s.size();
-  auto [p, ec] = std::from_chars(s.data(), end, v);
-  if (ec != std::errc() || p != end || s.empty()) return std::nullopt;
-  return v;
-}
-
-std::string Trim(const std::string& s) {
-  const auto a = s.find_first_not_of(" \t\r");
-  if (a == std::string::npos) return {};
-  const auto b = s.find_last_not_of(" \t\r");
-  return s.substr(a, b - a + 1);
-}
-
-// The longest `wait` and --frame-us: a day of virtual time, far more than
-// any test needs and far from overflowing the clock.
-constexpr long long kMaxWaitMillis = 86'400'000;
-constexpr long long kMaxFrameMicros = 86'400'000'000;
-// The most frames one script may ask a frame-paced program for: a day at
-// the default --frame-us of 1000 is 86 400 000.
-constexpr int64_t kMaxScriptFrames = 100'000'000;
-
-// A line as it goes into a message: long ones shortened.
-std::string Shown(const std::string& line) {
-  constexpr size_t kMost = 80;
-  return line.size() <= kMost ? line : line.substr(0, kMost - 3) + "...";
-}
-
-std::optional<int> ButtonByName(const std::string& name) {
-  if (name == "left") return kLeft;
-  if (name == "right") return kRight;
-  if (name == "middle") return kMiddle;
-  return std::nullopt;
-}
-
-}  // namespace
-
-std::vector<std::string> Words(const std::string& line) {
-  std::istringstream in(line);
-  std::vector<std::string> words;
-  std::string w;
-  while (in >> w) words.push_back(w);
-  return words;
-}
-
-std::optional<std::string> KeyByName(const std::string& name) {
-  static const std::map<std::string, std::string> kNames = {
-      {"enter", OrdinaryKey(kEnter)},
-      {"esc", OrdinaryKey(kEscape)},
-      {"tab", OrdinaryKey(kTab)},
-      {"backspace", OrdinaryKey(kBackspace)},
-      {"shift+tab", ExtendedKey(kScanShiftTab)},
-      {"up", ExtendedKey(kScanUp)},
-      {"down", ExtendedKey(kScanDown)},
-      {"left", ExtendedKey(kScanLeft)},
-      {"right", ExtendedKey(kScanRight)},
-      {"home", ExtendedKey(kScanHome)},
-      {"end", ExtendedKey(kScanEnd)},
-      {"pgup", ExtendedKey(kScanPgUp)},
-      {"pgdn", ExtendedKey(kScanPgDn)},
-      {"ins", ExtendedKey(kScanIns)},
-      {"del", ExtendedKey(kScanDel)},
-      {"f11", ExtendedKey(kScanF11)},
-      {"f12", ExtendedKey(kScanF12)},
-      {"shift", ""},
-      {"ctrl", ""},
-      {"alt", ""},
-  };
-  if (auto it = kNames.find(name); it != kNames.end()) return it->second;
-  if (name.size() >= 2 && name[0] == 'f') {
-    if (auto n = ParseInt(name.substr(1)); n && *n >= 1 && *n <= 10) {
-      return ExtendedKey(static_cast<uint8_t>(kScanF1 + *n - 1));
-    }
-  }
-  if (auto n = ParseInt(name); n && *n >= 1 && *n <= 255) return OrdinaryKey(static_cast<uint8_t>(*n));
-  return std::nullopt;
-}
-
-std::optional<int64_t> ParseTimeOfDay(const std::string& text) {
-  int h = 0, m = 0;
-  double s = 0;
-  char c1 = 0, c2 = 0;
-  std::istringstream in(text);
-  if (!(in >> h >> c1 >> m >> c2 >> s) || c1 != ':' || c2 != ':' || !in.eof()) return std::nullopt;
-  if (text.size() < 8 || h < 0 || h > 23 || m < 0 || m > 59 || s < 0 || s >= 60) return std::nullopt;
-  return (static_cast<int64_t>(h) * 3600 + m * 60) * 1'000'000 + static_cast<int64_t>(s * 1e6 + 0.5);
-}
 
 std::optional<HeadlessCommandLine> ParseHeadlessCommandLine(const std::vector<std::string>& args, bool allowFrame,
                                                             std::string& error) {
@@ -123,6 +32,7 @@ std::optional<HeadlessCommandLine> ParseHeadlessCommandLine(const std::vector<st
         return std::nullopt;
       }
       cl.machine.startMicros = *t;
+      cl.timeGiven = true;
     } else if (allowFrame && a == "--frame-us" && hasValue) {
       auto n = ParseInt(args[++i]);
       if (!n || *n < 1 || *n > kMaxFrameMicros) {
@@ -131,6 +41,8 @@ std::optional<HeadlessCommandLine> ParseHeadlessCommandLine(const std::vector<st
         return std::nullopt;
       }
       cl.frameMicros = *n;
+    } else if (!allowFrame && a == "--rawvf" && hasValue) {
+      cl.rawvf = args[++i];
     } else if (!a.empty() && a[0] != '-' && cl.script.empty()) {
       cl.script = a;
     } else {
@@ -192,70 +104,44 @@ int ScriptEngine::Finish(int status) {
 }
 
 bool ScriptEngine::Execute(const std::string& raw, std::string& error) {
-  std::string line = raw;
-  if (!line.empty() && line.back() == '\r') line.pop_back();
-  const std::string trimmed = Trim(line);
-  if (trimmed.empty() || trimmed[0] == '#') return true;
-  const auto space = trimmed.find_first_of(" \t");
-  const std::string command = trimmed.substr(0, space);
-  // The rest of the raw line after the command and one separator, blanks
-  // kept: `type` takes it as it stands.
-  const size_t after = line.find_first_not_of(" \t\r") + command.size();
-  const std::string rest = after < line.size() ? line.substr(after + 1) : "";
-  const std::vector<std::string> args = Words(rest);
+  ScriptLine line;
+  if (!ParseScriptLine(raw, line, error)) return false;
   HeadlessMachine& m = machine_;
-
-  auto ints = [&](size_t n, std::vector<long long>& v) {
-    if (args.size() != n) return false;
-    for (const auto& a : args) {
-      auto x = ParseInt(a);
-      if (!x) return false;
-      v.push_back(*x);
-    }
-    return true;
-  };
-
-  std::vector<long long> v;
-  if (command == "move") {
-    if (!ints(2, v)) return error = "move wants X Y", false;
-    m.FeedMove(static_cast<int>(std::clamp<long long>(v[0], -1, 100000)),
-               static_cast<int>(std::clamp<long long>(v[1], -1, 100000)));
-  } else if (command == "press" || command == "release") {
-    auto b = args.size() == 1 ? ButtonByName(args[0]) : std::nullopt;
-    if (!b) return error = command + " wants left, right or middle", false;
-    m.FeedButton(*b, command == "press");
-  } else if (command == "key") {
-    auto k = args.size() == 1 ? KeyByName(args[0]) : std::nullopt;
-    if (!k) return error = "unknown key", false;
-    if (!k->empty()) m.FeedKey(*k);
-  } else if (command == "type") {
-    for (char c : Utf8ToCp437(rest)) m.FeedKey(std::string(1, c));
-  } else if (command == "close") {
-    if (!args.empty()) return error = "close takes nothing", false;
-    m.RequestQuit();
-  } else if (command == "wait") {
-    if (!ints(1, v) || v[0] < 0 || v[0] > kMaxWaitMillis) {
-      return error =
-                 "wait wants a whole number of milliseconds from 0 to " + std::to_string(kMaxWaitMillis) + " (a day)",
-             false;
-    }
-    // A program that runs one frame per step of virtual time does real
-    // work for every one: the frames a script asks for are bounded.
-    if (const int64_t frame = machine_.FrameMicros(); frame > 0) {
-      const int64_t frames = v[0] * 1000 / frame;
-      if (frames > kMaxScriptFrames - frames_) {
-        return error = "the script asks for more than " + std::to_string(kMaxScriptFrames) +
-                       " frames in all (the waits' virtual time / --frame-us)",
-               false;
+  switch (line.kind) {
+    case ScriptLine::Kind::Nothing: break;
+    case ScriptLine::Kind::Move: m.FeedMove(line.x, line.y); break;
+    case ScriptLine::Kind::Button: m.FeedButton(line.button, line.down); break;
+    case ScriptLine::Kind::Keys:
+      for (const std::string& k : line.keys) m.FeedKey(k);
+      break;
+    case ScriptLine::Kind::Close: m.RequestQuit(); break;
+    case ScriptLine::Kind::Wait:
+      // A program that runs one frame per step of virtual time does real
+      // work for every one: the frames a script asks for are bounded.
+      if (m.FrameMicros() > 0 && !CountFrames(line.micros / m.FrameMicros(), error)) return false;
+      m.RunUntil(m.NowMicros() + line.micros);
+      break;
+    case ScriptLine::Kind::Frames:
+      if (!m.PacesByFrames()) return error = "frames is for a program that runs by frames (TIRMOL)", false;
+      if (!CountFrames(line.count, error)) return false;
+      m.RunFrames(line.count, line.micros);
+      break;
+    case ScriptLine::Kind::Other:
+      if (line.command == "echo") {
+        out_ << line.rest << '\n';
+        break;
       }
-      frames_ += frames;
-    }
-    machine_.RunUntil(machine_.NowMicros() + static_cast<int64_t>(v[0]) * 1000);
-  } else if (command == "echo") {
-    out_ << rest << '\n';
-  } else {
-    return Query(command, rest, error);
+      return Query(line.command, line.rest, error);
   }
+  return true;
+}
+
+bool ScriptEngine::CountFrames(int64_t frames, std::string& error) {
+  if (frames > kMaxScriptFrames - frames_) {
+    error = "the script asks for more than " + std::to_string(kMaxScriptFrames) + " frames in all";
+    return false;
+  }
+  frames_ += frames;
   return true;
 }
 
@@ -310,15 +196,26 @@ bool ScriptEngine::Query(const std::string& command, const std::string& rest, st
   return true;
 }
 
-int RunHeadlessTool(const std::vector<std::string>& args, bool allowFrame, const std::string& name,
-                    const std::function<void(HeadlessMachine&, const HeadlessCommandLine&, ScriptEngine&,
-                                             std::function<void()>&)>& setup) {
+std::optional<Replay> PrepareReplay(const std::string& script, const std::string& program, const std::string& version,
+                                    HeadlessCommandLine& cl, std::string& error) {
+  if (cl.timeGiven) {
+    error = "a replay sets its own start time: leave out --time";
+    return std::nullopt;
+  }
+  auto replay = ReadReplay(script, program, version, error);
+  if (!replay) return std::nullopt;
+  cl.machine.startMicros = replay->header.startMicros;
+  return replay;
+}
+
+int RunHeadlessTool(const std::vector<std::string>& args, bool allowFrame, const HeadlessTool& tool) {
+  const std::string& name = tool.name;
   std::string error;
   auto cl = ParseHeadlessCommandLine(args, allowFrame, error);
   if (!cl) {
     std::cerr << name << ": " << error << '\n'
-              << "usage: " << name << " [--dir DIR] [--time HH:MM:SS[.ss]]" << (allowFrame ? " [--frame-us N]" : "")
-              << " [SCRIPT]\n";
+              << "usage: " << name << " [--dir DIR] [--time HH:MM:SS[.ss]]"
+              << (allowFrame ? " [--frame-us N]" : " [--rawvf FILE]") << " [SCRIPT]\n";
     return 2;
   }
   int fd = 0;  // standard input
@@ -334,16 +231,81 @@ int RunHeadlessTool(const std::vector<std::string>& args, bool allowFrame, const
       return 2;
     }
   }
+  const std::string where = cl->script.empty() ? "standard input" : cl->script;
+  // A replay is read whole and checked before anything runs; any other
+  // script runs as it is read. The first line tells which.
+  std::string first;
+  for (char c = 0; first.size() < 64 && c != '\n';) {
+    const ssize_t n = ::read(fd, &c, 1);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;
+    first += c;
+  }
+  size_t given = 0;
+  const ScriptLines::Reader fromFile = ScriptLines::FromDescriptor(fd);
+  ScriptLines::Reader reader = [&first, &given, fromFile](char* buffer, size_t size) -> long {
+    if (given == first.size()) return fromFile(buffer, size);
+    const size_t n = std::min(size, first.size() - given);
+    std::memcpy(buffer, first.data() + given, n);
+    given += n;
+    return static_cast<long>(n);
+  };
+  const bool replay = IsReplay(first);
+  std::string text;
+  std::optional<Replay> header;
+  if (replay) {
+    std::vector<char> buffer(1 << 16);
+    while (text.size() <= kMaxReplayBytes) {
+      const long n = reader(buffer.data(), buffer.size());
+      if (n < 0 && errno == EINTR) continue;
+      if (n < 0) {
+        std::cerr << name << ": cannot read " << where << ": " << std::strerror(errno) << '\n';
+        return 2;
+      }
+      if (n == 0) break;
+      text.append(buffer.data(), static_cast<size_t>(n));
+    }
+    header = PrepareReplay(text, tool.program, tool.version, *cl, error);
+    if (!header) {
+      std::cerr << name << ": " << where << ": " << error << '\n';
+      return 2;
+    }
+  } else if (!cl->rawvf.empty()) {
+    std::cerr << name << ": --rawvf wants a replay (a script that starts '# " << tool.program << " replay')\n";
+    return 2;
+  }
   if (allowFrame) cl->machine.keyReadStepMicros = cl->frameMicros;
   cl->machine.skipIdleSpans = true;
   HeadlessMachine machine(cl->machine);
+  Machine::RunInfo info{tool.program, tool.version};
+  if (header) {
+    info.date = header->header.date;
+    machine.SetReplayedGame(header->header.game);
+  }
+  machine.SetRunInfo(info);
   ScriptEngine engine(machine, std::cout, std::cerr);
   std::function<void()> program;
-  setup(machine, *cl, engine, program);
-  ScriptLines lines(ScriptLines::FromDescriptor(fd));
-  const int status = engine.Run(lines, program);
+  std::function<int(int)> after;
+  std::string why;
+  if (!tool.setup(machine, *cl, engine, program, after, why)) {
+    std::cerr << name << ": " << where << ": " << why << '\n';
+    return 2;
+  }
+  int status = 0;
+  if (replay) {
+    // Where the pointer is when the replay starts: there from the start.
+    for (const ScriptLine& line : header->lines) {
+      if (line.kind != ScriptLine::Kind::Move) break;
+      machine.FeedMove(line.x, line.y);
+    }
+    std::istringstream script(text);
+    status = engine.Run(script, program);
+  } else {
+    ScriptLines lines(reader);
+    status = engine.Run(lines, program);
+  }
   if (fd != 0) ::close(fd);
-  return status;
+  return after ? after(status) : status;
 }
 
 }  // namespace platform

@@ -9,28 +9,23 @@
 
 #include "platform/headless/headless_machine.h"
 #include "platform/headless/script_lines.h"
+#include "platform/key_names.h"
 #include "platform/query.h"
+#include "platform/replay_script.h"
+#include "platform/script_line.h"
 
 namespace platform {
-
-// The key bytes for a `key` name ("" for a modifier alone), or nothing when
-// the name is unknown.
-std::optional<std::string> KeyByName(const std::string& name);
-
-// The blank-separated words of a line.
-std::vector<std::string> Words(const std::string& line);
-
-// "HH:MM:SS" or "HH:MM:SS.ss" to microseconds since midnight.
-std::optional<int64_t> ParseTimeOfDay(const std::string& text);
 
 struct HeadlessCommandLine {
   HeadlessOptions machine;
   std::string script;  // empty: standard input
   int64_t frameMicros = 1000;
+  bool timeGiven = false;
+  std::string rawvf;  // VESKA2's --rawvf FILE: where the export goes
 };
 
-// Reads [--dir DIR] [--time HH:MM:SS[.ss]] [--frame-us N] [SCRIPT]; the
-// frame option only when allowFrame. On a bad argument returns nothing and
+// Reads [--dir DIR] [--time HH:MM:SS[.ss]] [--frame-us N] [--rawvf FILE]
+// [SCRIPT]; the frame option only when allowFrame, --rawvf only without. On a bad argument returns nothing and
 // sets `error`.
 std::optional<HeadlessCommandLine> ParseHeadlessCommandLine(const std::vector<std::string>& args, bool allowFrame,
                                                             std::string& error);
@@ -65,14 +60,32 @@ class ScriptEngine {
   std::ostream& out_;
   std::ostream& err_;
   std::vector<QueryHandler> queries_;
-  int64_t frames_ = 0;  // asked for by the waits so far
+  // Adds frames the script asks for; false with `error` set past the bound.
+  bool CountFrames(int64_t frames, std::string& error);
+  int64_t frames_ = 0;  // asked for by the waits and frames so far
 };
 
-// Runs a headless tool's main: parses the command line, opens the script,
-// builds the machine and lets `setup` create the program and its queries.
+// Reads and checks a replay for the runner and sets the machine's start
+// time from its header; nothing, with `error` naming the line and the
+// fault, when it cannot be replayed (or --time was given as well).
+std::optional<Replay> PrepareReplay(const std::string& script, const std::string& program, const std::string& version,
+                                    HeadlessCommandLine& cl, std::string& error);
+
+// A headless tool: its name for messages, the program and version its
+// replays must be of, and `setup`, which creates the program and its
+// queries (and `after`, run with the engine's status, giving the tool's),
+// or refuses the run with `error` set.
+struct HeadlessTool {
+  std::string name, program, version;
+  std::function<bool(HeadlessMachine&, const HeadlessCommandLine&, ScriptEngine&, std::function<void()>& program,
+                     std::function<int(int)>& after, std::string& error)>
+      setup;
+};
+
+// Runs a headless tool's main: parses the command line, opens the script
+// (a replay is read whole and checked first: a bad one gets one line and
+// status 2, and nothing runs), builds the machine and lets the tool set up.
 // Returns the process exit status.
-int RunHeadlessTool(const std::vector<std::string>& args, bool allowFrame, const std::string& name,
-                    const std::function<void(HeadlessMachine&, const HeadlessCommandLine&, ScriptEngine&,
-                                             std::function<void()>&)>& setup);
+int RunHeadlessTool(const std::vector<std::string>& args, bool allowFrame, const HeadlessTool& tool);
 
 }  // namespace platform

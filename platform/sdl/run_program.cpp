@@ -1,31 +1,233 @@
 #include "platform/sdl/run_program.h"
 
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <optional>
 #include <vector>
 
 #include "platform/command_line.h"
+#include "platform/replay_script.h"
 #include "platform/sdl/sdl_machine.h"
 #include "platform/standard_streams.h"
 
 namespace platform {
 
+namespace {
+
+std::string LocalDate() {
+  const std::time_t t = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&t, &local);
+  char buf[16];
+  std::strftime(buf, sizeof buf, "%Y-%m-%d", &local);
+  return buf;
+}
+
+// "NAME HEX" of the file as it is now ("NAME -" when missing).
+std::string FileLine(const std::string& name) {
+  std::ifstream in(name, std::ios::binary);
+  if (!in) return name + " -";
+  std::string hex;
+  static const char* kDigits = "0123456789abcdef";
+  char c = 0;
+  size_t n = 0;
+  while (n < 4096 && in.get(c)) {
+    hex += kDigits[static_cast<unsigned char>(c) >> 4];
+    hex += kDigits[static_cast<unsigned char>(c) & 15];
+    ++n;
+  }
+  return name + ' ' + (hex.empty() ? "-" : hex);
+}
+
+// Writes the run's input as a replay as it comes. Its time 0 is the
+// program's first look at the clock (a run replays from there); what came
+// before waits until then.
+class Recorder {
+ public:
+  Recorder(Machine& machine, std::ofstream out, std::string path, std::string file, bool frames)
+      : machine_(machine), out_(std::move(out)), path_(std::move(path)), file_(std::move(file)), frames_(frames) {}
+
+  void Take(const InputEvent& e) {
+    if (failed_) return;
+    if (!writer_) {
+      const auto origin = machine_.FirstClockRead();
+      if (!origin) {
+        if (e.kind != InputEvent::Kind::Poll) early_.push_back(e);
+        return;
+      }
+      Begin(*origin);
+    }
+    InputEvent shifted = e;
+    shifted.micros -= origin_;
+    Write(writer_->Add(shifted));
+    // Clicks and keys reach the file at once, the rest at least every
+    // quarter of a second: a run cut short keeps them.
+    constexpr int64_t kFlushMicros = 250'000;
+    if ((e.kind != InputEvent::Kind::Move && e.kind != InputEvent::Kind::Poll) || e.micros - flushed_ >= kFlushMicros) {
+      out_.flush();
+      flushed_ = e.micros;
+    }
+  }
+
+  void End() {
+    if (failed_) return;
+    if (!writer_) Begin(0);
+    Write(writer_->Finish(machine_.NowElapsed() - origin_));
+    out_.close();
+    if (!out_) Fail();
+  }
+
+ private:
+  void Begin(int64_t origin) {
+    origin_ = origin;
+    const auto& info = machine_.Info();
+    ReplayHeader h{info.program, info.version, info.date, machine_.StartMicros() + origin, "", file_};
+    writer_.emplace(h.startMicros, frames_);
+    Write(ReplayHeaderText(h));
+    for (InputEvent e : early_) {
+      e.micros = 0;
+      Write(writer_->Add(e));
+    }
+    early_.clear();
+  }
+  void Write(const std::string& text) {
+    if (text.empty() || failed_) return;
+    out_ << text;
+    if (!out_) Fail();
+  }
+  void Fail() {
+    failed_ = true;
+    machine_.Report(machine_.Info().program + ": cannot write the recording " + path_ + ": " + std::strerror(errno) +
+                    "; going on without it");
+  }
+
+  Machine& machine_;
+  std::ofstream out_;
+  std::string path_, file_;
+  bool frames_;
+  bool failed_ = false;
+  int64_t origin_ = 0, flushed_ = 0;
+  std::optional<ReplayWriter> writer_;
+  std::vector<InputEvent> early_;
+};
+
+// A folder of its own for the program's files while a replay plays, with a
+// copy of the file the replay's run found (or the one here now).
+std::optional<std::string> ReplayFolder(const ProgramInfo& info, const ReplayHeader& header, std::string& error) {
+  const char* tmp = std::getenv("TMPDIR");
+  std::string pattern = std::string(tmp && *tmp ? tmp : "/tmp") + "/" + info.name + "-replay-XXXXXX";
+  if (!mkdtemp(pattern.data())) {
+    error = "cannot make a folder for the replay: " + std::string(std::strerror(errno));
+    return std::nullopt;
+  }
+  if (info.file.empty()) return pattern;
+  std::error_code ec;
+  const std::string copy = pattern + "/" + info.file;
+  const std::string prefix = info.file + ' ';
+  if (header.file.compare(0, prefix.size(), prefix) == 0) {
+    const std::string hex = header.file.substr(prefix.size());
+    if (hex != "-") {
+      std::ofstream out(copy, std::ios::binary);
+      for (size_t i = 0; i + 1 < hex.size(); i += 2)
+        out.put(static_cast<char>(std::stoi(hex.substr(i, 2), nullptr, 16)));
+    }
+  } else if (std::filesystem::exists(info.file, ec)) {
+    std::filesystem::copy_file(info.file, copy, ec);
+  }
+  return pattern;
+}
+
+std::optional<Replay> LoadReplay(const ProgramInfo& info, const std::string& path, std::string& error) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in || std::filesystem::is_directory(path)) {
+    error = "cannot open the replay: " + std::string(std::strerror(errno ? errno : EISDIR));
+    return std::nullopt;
+  }
+  std::string text(kMaxReplayBytes + 1, '\0');
+  in.read(text.data(), static_cast<std::streamsize>(text.size()));
+  text.resize(static_cast<size_t>(in.gcount()));
+  auto replay = ReadReplay(text, info.name, info.version, error);
+  if (replay) {
+    for (const ScriptLine& line : replay->lines) {
+      if (line.kind == ScriptLine::Kind::Frames) {
+        error = "a replay counted in frames plays only in " + info.name + "'s headless runner";
+        return std::nullopt;
+      }
+    }
+  }
+  return replay;
+}
+
+}  // namespace
+
 int RunProgram(int argc, char** argv, const ProgramInfo& info, const std::function<void(Machine&)>& program) {
-  WindowOptions options;
-  const std::vector<Switch> switches{{"whole-pixels", &options.wholePixels}, {"from-menu", &options.messageBoxes}};
-  if (auto status = HandleCommandLine({argv + 1, argv + argc}, info.name, info.usage, info.version, switches)) {
+  WindowOptions window;
+  const std::vector<Switch> switches{{"whole-pixels", &window.wholePixels}, {"from-menu", &window.messageBoxes}};
+  std::string record, replayPath;
+  std::vector<FileOption> files{{"record", &record}};
+  if (info.replays) files.push_back({"replay", &replayPath});
+  if (auto status = HandleCommandLine({argv + 1, argv + argc}, info.name, info.usage, info.version, switches, files)) {
     return *status;
   }
+  if (!record.empty() && !replayPath.empty()) {
+    WriteMessage(info.name + ": --record and --replay do not go together (try " + info.name + " --help)");
+    return 2;
+  }
   std::string error;
-  auto machine = SdlMachine::Create(info.name, info.title, options, error);
+  std::optional<Replay> replay;
+  if (!replayPath.empty()) {
+    replay = LoadReplay(info, replayPath, error);
+    if (!replay) {
+      WriteMessage(info.name + ": " + replayPath + ": " + error);
+      return 2;
+    }
+  }
+  std::ofstream recording;
+  if (!record.empty()) {
+    recording.open(record, std::ios::binary | std::ios::trunc);
+    if (!recording) {
+      WriteMessage(info.name + ": cannot write the recording " + record + ": " + std::strerror(errno));
+      return 2;
+    }
+  }
+  auto machine = SdlMachine::Create(info.name, info.title, window, error);
   if (!machine) {
     WriteMessage(info.name + ": " + error);
     return 1;
   }
+  machine->SetRunInfo({info.name, info.version, LocalDate()});
+  std::optional<Recorder> recorder;
+  if (recording.is_open()) {
+    recorder.emplace(*machine, std::move(recording), record, info.file.empty() ? "" : FileLine(info.file), info.frames);
+    machine->ObserveInput([&recorder](const InputEvent& e) { recorder->Take(e); });
+  }
+  std::string folder;
+  if (replay) {
+    auto made = ReplayFolder(info, replay->header, error);
+    if (!made) {
+      WriteMessage(info.name + ": " + error);
+      return 1;
+    }
+    folder = *made;
+    machine->PlayReplay(*replay, folder);
+  }
+  int status = 0;
   try {
     program(*machine);
   } catch (const ProgramExit& e) {
-    return e.status;
+    status = e.status;
   }
-  return 0;
+  if (recorder) recorder->End();
+  if (!folder.empty()) {
+    std::error_code ec;
+    std::filesystem::remove_all(folder, ec);
+  }
+  return status;
 }
 
 }  // namespace platform

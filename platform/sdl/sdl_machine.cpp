@@ -205,6 +205,8 @@ struct SdlMachine::Impl {
   int quietPasses = 0;
 
   BenchLog bench;
+
+  std::string folder;  // where the program's files are ("" here)
 };
 
 SdlMachine::SdlMachine(int64_t startMicros) : Machine(startMicros), impl_(std::make_unique<Impl>()) {}
@@ -319,6 +321,15 @@ void SdlMachine::Report(const std::string& line) {
   if (d.messageBoxes) SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, d.name.c_str(), line.c_str(), d.window);
 }
 
+std::string SdlMachine::FilePath(const std::string& name) const {
+  return impl_->folder.empty() ? name : impl_->folder + "/" + name;
+}
+
+void SdlMachine::PlayReplay(const Replay& replay, const std::string& folder) {
+  impl_->folder = folder;
+  StartReplay(replay);
+}
+
 void SdlMachine::ModeChanged() {
   Impl& d = *impl_;
   const bool wide = Mode() == VideoMode::Graphics360x480x256;
@@ -360,6 +371,7 @@ void SdlMachine::PollEvents() {
   const int sw = wide ? Vga256::kWidth : Vga16::kWidth;
   const int sh = wide ? Vga256::kHeight : Vga16::kHeight;
   auto pointTo = [&](int wx, int wy) {
+    if (Replaying()) return;
     if (d.dest.w > 0 && d.dest.h > 0) FeedMove((wx - d.dest.x) * sw / d.dest.w, (wy - d.dest.y) * sh / d.dest.h);
   };
   SDL_Event e;
@@ -375,6 +387,7 @@ void SdlMachine::PollEvents() {
         break;
       case SDL_MOUSEBUTTONDOWN:
       case SDL_MOUSEBUTTONUP: {
+        if (Replaying()) break;
         pointTo(e.button.x, e.button.y);
         d.pointerKnown = true;
         const int b = e.button.button == SDL_BUTTON_LEFT     ? kLeft
@@ -390,12 +403,15 @@ void SdlMachine::PollEvents() {
       case SDL_KEYDOWN:
         if (WindowKey(e.key.keysym)) {
           // taken by the window
+        } else if (Replaying()) {
+          if (e.key.keysym.sym == SDLK_ESCAPE) RequestQuit();
         } else if (std::string key = KeyFor(e.key.keysym); !key.empty()) {
           FeedKey(key);
         }
         d.inputSeen = true;
         break;
       case SDL_TEXTINPUT:
+        if (Replaying()) break;
         for (char c : Utf8ToCp437(e.text.text)) FeedKey(std::string(1, c));
         d.inputSeen = true;
         break;
@@ -466,7 +482,10 @@ void SdlMachine::WindowEvent(const SDL_WindowEvent& e) {
 void SdlMachine::Pump() {
   Impl& d = *impl_;
   const auto now = SteadyClock::now();
+  // A replay's clock stands at 0 until the program first reads it.
+  if (Replaying() && !FirstClockRead()) d.start = now;
   GetClock().SetElapsed(std::chrono::duration_cast<std::chrono::microseconds>(now - d.start).count());
+  if (Replaying() && FeedDueReplay()) d.inputSeen = d.inputUnshown = true;
   // Events are taken at most every 2 ms (a program that never idles would
   // spend its time asking); the picture is checked at every pump, so that
   // it is shown at the display's refresh.
@@ -635,7 +654,7 @@ void SdlMachine::IdleWait(bool inputWaiting) {
     untilRefresh =
         std::chrono::duration_cast<std::chrono::microseconds>(d.refresh - (SteadyClock::now() - d.lastPresent)).count();
   }
-  if (SDL_WaitEventTimeout(nullptr, IdleWaitMillis(untilRefresh))) d.quietPasses = 0;
+  if (SDL_WaitEventTimeout(nullptr, IdleWaitMillis(std::min(untilRefresh, UntilReplayDue())))) d.quietPasses = 0;
   d.lastPoll = {};
   Pump();
 }

@@ -34,6 +34,17 @@ class SdlMachine : public Machine {
 
   void SetIcon(int width, int height, const std::vector<uint32_t>& argb) override;
   void Report(const std::string& line) override;
+  std::string FilePath(const std::string& name) const override;
+
+  // The recording's side: every input event as it comes.
+  using Machine::ObserveInput;
+  // Plays `replay` as the input from now on, at its own speed: the clock
+  // starts at the replay's time of day when the program first reads it,
+  // the user's input is ignored but for closing the window and Escape,
+  // which end the program as closing does, and so does the replay's end
+  // (two seconds after its last line). The program's files are in
+  // `folder`.
+  void PlayReplay(const Replay& replay, const std::string& folder);
 
  protected:
   void Pump() override;

@@ -1,7 +1,8 @@
 // Arbitrary bytes as a runner's command line (the first line) and script
 // (the rest): every line is either done or refused with a message, never a
 // crash, an overflow or a hang, whatever the numbers in it and whatever the
-// lengths of the lines and of the input.
+// lengths of the lines and of the input. A script that starts like a
+// replay is read and checked as one first, header and all.
 #include <cstdint>
 #include <cstdlib>
 #include <sstream>
@@ -44,11 +45,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   cl->machine.dir = "/nonexistent";
   cl->machine.idleStepMicros = 60'000'000;
   cl->machine.keyReadStepMicros = cl->frameMicros;
+  const std::string text =
+      Stretched(newline == std::string::npos ? std::string() : input.substr(newline + 1), data[size - 1]);
+  if (platform::IsReplay(text)) {
+    const bool tirmol = text.rfind("# TIRMOL", 0) == 0;
+    if (!platform::PrepareReplay(text, tirmol ? "TIRMOL" : "VESKA2", "1.0.0", *cl, error)) return 0;
+  }
   platform::HeadlessMachine machine(cl->machine);
   std::ostringstream out, err;
   platform::ScriptEngine engine(machine, out, err);
-  std::istringstream script(
-      Stretched(newline == std::string::npos ? std::string() : input.substr(newline + 1), data[size - 1]));
+  std::istringstream script(text);
   const int status = engine.Run(script, [&machine] {
     while (true) {
       machine.ReadKey();

@@ -1,0 +1,77 @@
+// Best-game replays: the game's input from its start to a new best time,
+// kept beside the settings file, and a replayed game's start.
+#include <sstream>
+
+#include "game/play/game.h"
+
+namespace veska {
+
+std::string ReplayedGameLine(const ReplayedGame& g) {
+  const Settings& s = g.settings;
+  return "level=" + std::to_string(s.level) + " columns=" + std::to_string(s.columns) +
+         " rows=" + std::to_string(s.rows) + " mines=" + std::to_string(s.mineCount) +
+         " left=" + std::to_string(g.boardLeft) + " top=" + std::to_string(g.boardTop);
+}
+
+std::optional<ReplayedGame> ParseReplayedGame(const std::string& line) {
+  std::istringstream in(line);
+  const char* names[] = {"level=", "columns=", "rows=", "mines=", "left=", "top="};
+  long values[6] = {};
+  for (size_t i = 0; i < 6; ++i) {
+    std::string word;
+    if (!(in >> word) || word.rfind(names[i], 0) != 0) return std::nullopt;
+    const std::string digits = word.substr(std::string(names[i]).size());
+    if (digits.empty() || digits.size() > 4 || digits.find_first_not_of("0123456789") != std::string::npos) {
+      return std::nullopt;
+    }
+    values[i] = std::stol(digits);
+  }
+  std::string more;
+  if (in >> more) return std::nullopt;
+  ReplayedGame g;
+  g.settings = {static_cast<int16_t>(values[0]), static_cast<int16_t>(values[1]), static_cast<int16_t>(values[2]),
+                static_cast<int16_t>(values[3])};
+  g.boardLeft = static_cast<int>(values[4]);
+  g.boardTop = static_cast<int>(values[5]);
+  // Only a board the game could have had: its level and sizes as the
+  // settings allow them, and its window on the screen.
+  Settings checked = g.settings;
+  if (checked.level > 3) return std::nullopt;
+  ApplyPreset(checked);
+  ClampBoard(checked);
+  const Settings& s = g.settings;
+  if (checked.columns != s.columns || checked.rows != s.rows || checked.mineCount != s.mineCount) return std::nullopt;
+  if (g.boardLeft < 13 || g.boardTop < 84 || g.boardLeft + 16 * s.columns + 10 > 639 ||
+      g.boardTop + 16 * s.rows + 10 > 479) {
+    return std::nullopt;
+  }
+  return g;
+}
+
+void Game::StartReplayedGame() {
+  auto g = ParseReplayedGame(machine.ReplayedGame());
+  if (!g) return;
+  settings = g->settings;
+  PlaceWindow();
+  boardLeft = g->boardLeft;
+  boardTop = g->boardTop;
+  NewGame();
+}
+
+void Game::WriteBestGameReplay() {
+  const std::string name = "VESKA-" + std::to_string(settings.level + 1) + ".REP";
+  const std::string path = machine.FilePath(name);
+  const auto script = machine.InputLogScript(ReplayedGameLine({settings, boardLeft, boardTop}));
+  if (!script) {
+    machine.Report("VESKA2: the game was too long to keep its replay in " + path);
+    return;
+  }
+  platform::File file;
+  const std::vector<uint8_t> bytes(script->begin(), script->end());
+  if (!machine.OpenFile(file, path) || !file.WriteAt(0, bytes) || !file.Truncate(static_cast<int64_t>(bytes.size())) ||
+      !file.Sync() || !file.Close()) {
+    machine.Report("VESKA2: cannot write " + path + ": " + file.Error());
+  }
+}
+
+}  // namespace veska

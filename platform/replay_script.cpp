@@ -1,0 +1,258 @@
+#include "platform/replay_script.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <set>
+
+#include "platform/clock.h"
+#include "platform/key_names.h"
+
+namespace platform {
+
+namespace {
+
+// The first moment (microseconds since the start of the day the clock
+// started in) at which the tick count reaches `tick`.
+int64_t MicrosAtTick(int64_t tick) {
+  const int64_t days = tick / Clock::kTicksPerDay;
+  const int64_t inDay = tick % Clock::kTicksPerDay;
+  const int64_t scaled = inDay * Clock::kTickDenominator * 1'000'000;
+  return days * Clock::kMicrosPerDay + (scaled + Clock::kTickNumerator - 1) / Clock::kTickNumerator;
+}
+
+std::string CommandFor(const InputEvent& e) {
+  switch (e.kind) {
+    case InputEvent::Kind::Move: return "move " + std::to_string(e.x) + ' ' + std::to_string(e.y) + '\n';
+    case InputEvent::Kind::Button: {
+      const char* name = e.button == 0 ? "left" : e.button == 1 ? "right" : "middle";
+      return std::string(e.down ? "press " : "release ") + name + '\n';
+    }
+    case InputEvent::Kind::Key: {
+      // Letters, digits and signs as text, which reads best; every other
+      // key by its name or code.
+      if (e.key.size() == 1 && e.key[0] > ' ' && e.key[0] < 127) return "type " + e.key + '\n';
+      if (auto name = KeyName(e.key)) return "key " + *name + '\n';
+      return {};
+    }
+    case InputEvent::Kind::Close: return "close\n";
+    case InputEvent::Kind::Poll: return {};
+  }
+  return {};
+}
+
+bool ValidDate(const std::string& d) {
+  if (d.size() != 10 || d[4] != '-' || d[7] != '-') return false;
+  for (size_t i : {0, 1, 2, 3, 5, 6, 8, 9}) {
+    if (d[i] < '0' || d[i] > '9') return false;
+  }
+  const int month = std::stoi(d.substr(5, 2)), day = std::stoi(d.substr(8, 2));
+  return month >= 1 && month <= 12 && day >= 1 && day <= 31;
+}
+
+// "# NAME: VALUE" gives VALUE when the name is `name`.
+std::optional<std::string> HeaderValue(const std::string& line, const std::string& name) {
+  const std::string lead = "# " + name + ":";
+  if (line.compare(0, lead.size(), lead) != 0) return std::nullopt;
+  std::string v = line.substr(lead.size());
+  const auto a = v.find_first_not_of(' ');
+  return a == std::string::npos ? std::string() : v.substr(a);
+}
+
+}  // namespace
+
+std::string TimeOfDayText(int64_t micros) {
+  micros = ((micros % Clock::kMicrosPerDay) + Clock::kMicrosPerDay) % Clock::kMicrosPerDay;
+  const int64_t s = micros / 1'000'000;
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "%02d:%02d:%02d.%06d", static_cast<int>(s / 3600), static_cast<int>(s / 60 % 60),
+                static_cast<int>(s % 60), static_cast<int>(micros % 1'000'000));
+  return buf;
+}
+
+std::string ReplayHeaderText(const ReplayHeader& h) {
+  std::string s = "# " + h.program + " replay\n# version: " + h.version + "\n# date: " + h.date +
+                  "\n# start: " + TimeOfDayText(h.startMicros) + '\n';
+  if (!h.game.empty()) s += "# game: " + h.game + '\n';
+  if (!h.file.empty()) s += "# file: " + h.file + '\n';
+  return s;
+}
+
+int64_t ReplayWriter::TickAt(int64_t micros) const { return Clock::TicksAt(startMicros_ + micros); }
+
+std::string ReplayWriter::Flush() {
+  std::string out;
+  out.swap(pendingMove_);
+  return out;
+}
+
+std::string ReplayWriter::FlushFrames() {
+  if (pendingFrames_ == 0) return {};
+  int64_t n = pendingFrames_;
+  pendingFrames_ = 0;
+  std::string out;
+  if (TickAt(scriptMicros_) < pendingTick_) {
+    // The first frame of the tick at its very start, the rest right after.
+    const int64_t d = std::max<int64_t>(1, MicrosAtTick(pendingTick_) - startMicros_ - scriptMicros_);
+    out += "frames 1 " + std::to_string(d) + '\n';
+    scriptMicros_ += d;
+    --n;
+  }
+  if (n > 0) {
+    out += "frames " + std::to_string(n) + " 1\n";
+    scriptMicros_ += n;
+  }
+  return out;
+}
+
+std::string ReplayWriter::Add(const InputEvent& e) {
+  const int64_t t = std::max<int64_t>(e.micros, 0);
+  std::string out;
+  if (e.kind == InputEvent::Kind::Move) {
+    // A move to where the pointer already is changes nothing.
+    if (e.x == pointerX_ && e.y == pointerY_) return {};
+    pointerX_ = e.x;
+    pointerY_ = e.y;
+  }
+  if (frames_) {
+    if (e.kind == InputEvent::Kind::Poll) {
+      const int64_t tick = TickAt(t);
+      if (pendingFrames_ > 0 && tick != pendingTick_) out += FlushFrames();
+      if (pendingFrames_ == 0) pendingTick_ = tick;
+      ++pendingFrames_;
+      return out;
+    }
+    return FlushFrames() + CommandFor(e);
+  }
+  if (e.kind == InputEvent::Kind::Poll) return {};
+  if (t != lastMicros_) out += Flush() + WaitFor(t);
+  if (e.kind == InputEvent::Kind::Move) {
+    // Only the last of the moves the program received at once matters.
+    pendingMove_ = CommandFor(e);
+    return out;
+  }
+  return out + Flush() + CommandFor(e);
+}
+
+std::string ReplayWriter::WaitFor(int64_t t) {
+  // The runner's program takes input given after W ms of waits in its pass
+  // at W + 1 ms (its first pass ends at 1 ms): the nearest such pass in the
+  // same clock tick, after the pass of the previous moment.
+  const int64_t least = lastMicros_ < 0 ? 0 : writtenMillis_ + 1;
+  const int64_t tick = TickAt(t);
+  int64_t w = std::max<int64_t>((t + 500) / 1000 - 1, least);
+  while (w > least && TickAt((w + 1) * 1000) > tick) --w;
+  while (TickAt((w + 1) * 1000) < tick) ++w;
+  std::string out;
+  if (w > writtenMillis_) out = "wait " + std::to_string(w - writtenMillis_) + '\n';
+  writtenMillis_ = std::max(writtenMillis_, w);
+  lastMicros_ = t;
+  return out;
+}
+
+std::string ReplayWriter::Finish(int64_t endMicros) {
+  std::string out = Flush() + FlushFrames();
+  if (!frames_) {
+    // Time for the program to take in the last input, as it did until
+    // `endMicros`: at least a pass more.
+    out += WaitFor(std::max(endMicros, lastMicros_ + 1));
+  }
+  return out + kReplayEnd + '\n';
+}
+
+bool IsReplay(const std::string& script) {
+  return script.rfind("# VESKA2 replay\n", 0) == 0 || script.rfind("# TIRMOL replay\n", 0) == 0 ||
+         script.rfind("# VESKA2 replay\r\n", 0) == 0 || script.rfind("# TIRMOL replay\r\n", 0) == 0;
+}
+
+namespace {
+
+// "NAME HEX" (or "NAME -"): a file as a run found it.
+bool ValidFileLine(const std::string& value) {
+  const auto space = value.find(' ');
+  if (space == 0 || space == std::string::npos) return false;
+  const std::string hex = value.substr(space + 1);
+  return hex == "-" ||
+         (hex.size() % 2 == 0 && hex.size() <= 8192 && hex.find_first_not_of("0123456789abcdef") == std::string::npos);
+}
+
+}  // namespace
+
+std::optional<Replay> ReadReplay(const std::string& script, const std::string& program, const std::string& version,
+                                 std::string& error) {
+  auto fail = [&error](size_t line, const std::string& what) {
+    error = "line " + std::to_string(line) + ": " + what;
+    return std::nullopt;
+  };
+  if (script.size() > kMaxReplayBytes) {
+    error = "the replay is " + std::to_string(script.size()) + " bytes, more than a replay can be (" +
+            std::to_string(kMaxReplayBytes >> 20) + " MiB)";
+    return std::nullopt;
+  }
+  std::vector<std::string> lines;
+  for (size_t at = 0; at < script.size();) {
+    const size_t nl = script.find('\n', at);
+    if (nl == std::string::npos) return fail(lines.size() + 1, "cut short: the last line has no end");
+    std::string line = script.substr(at, nl - at);
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    lines.push_back(line);
+    at = nl + 1;
+  }
+  Replay r;
+  if (lines.empty() || lines[0] != "# " + program + " replay") {
+    const std::string first = lines.empty() ? std::string() : lines[0];
+    if (IsReplay(first + '\n')) return fail(1, "a replay of " + first.substr(2, 6) + ", not of " + program);
+    return fail(1, "not a replay of " + program + " (want '# " + program + " replay')");
+  }
+  r.header.program = program;
+  const char* names[] = {"version", "date", "start"};
+  for (size_t i = 0; i < 3; ++i) {
+    auto v = i + 1 < lines.size() ? HeaderValue(lines[i + 1], names[i]) : std::nullopt;
+    if (!v) return fail(i + 2, std::string("the header wants '# ") + names[i] + ": ...' here");
+    if (i == 0 && *v != version) {
+      return fail(2, "recorded by " + program + " " + Shown(*v) + ", this is " + version);
+    }
+    if (i == 1 && !ValidDate(*v)) return fail(3, "bad date '" + Shown(*v) + "' (want YYYY-MM-DD)");
+    if (i == 2) {
+      auto t = ParseTimeOfDay(*v);
+      if (!t) return fail(4, "bad start time '" + Shown(*v) + "' (want HH:MM:SS.ssssss)");
+      r.header.startMicros = *t;
+    }
+    if (i == 0) r.header.version = *v;
+    if (i == 1) r.header.date = *v;
+  }
+  size_t body = 4;
+  for (; body < lines.size(); ++body) {
+    auto g = HeaderValue(lines[body], "game");
+    auto f = HeaderValue(lines[body], "file");
+    if (!g && !f) break;
+    std::string& field = g ? r.header.game : r.header.file;
+    if (!field.empty() || (g ? *g : *f).empty()) return fail(body + 1, "an empty or second header line of its kind");
+    if (f && !ValidFileLine(*f)) return fail(body + 1, "a bad file line (want '# file: NAME HEX')");
+    field = g ? *g : *f;
+  }
+  static const std::set<std::string> kQueries = {"pixel", "palette", "shot",  "tones",  "echo",
+                                                 "time",  "state",   "board", "records"};
+  int64_t total = 0, frames = 0;
+  bool ended = false;
+  for (size_t i = body; i < lines.size(); ++i) {
+    if (lines[i] == kReplayEnd) ended = true;
+    ScriptLine line;
+    std::string why;
+    if (!ParseScriptLine(lines[i], line, why)) return fail(i + 1, why);
+    if (line.kind == ScriptLine::Kind::Nothing) continue;
+    if (line.kind == ScriptLine::Kind::Other && !kQueries.count(line.command)) return fail(i + 1, "unknown command");
+    if (line.kind == ScriptLine::Kind::Frames && program != "TIRMOL") return fail(i + 1, "frames is for TIRMOL");
+    total += line.kind == ScriptLine::Kind::Frames ? line.count * line.micros : line.micros;
+    frames += line.kind == ScriptLine::Kind::Frames ? line.count : 0;
+    if (frames > kMaxScriptFrames) {
+      return fail(i + 1, "more than " + std::to_string(kMaxScriptFrames) + " frames in all");
+    }
+    if (total > kMaxWaitMillis * 1000) return fail(i + 1, "the replay would last more than a day");
+    r.lines.push_back(line);
+    r.lineNumbers.push_back(static_cast<int>(i + 1));
+  }
+  if (!ended) return fail(lines.size(), "the replay has no '# end' line: cut short?");
+  return r;
+}
+
+}  // namespace platform

@@ -1,0 +1,130 @@
+#include "platform/script_line.h"
+
+#include <algorithm>
+#include <charconv>
+#include <sstream>
+
+#include "platform/cp437.h"
+#include "platform/key_names.h"
+#include "platform/mouse_driver.h"
+
+namespace platform {
+
+namespace {
+
+std::string Trim(const std::string& s) {
+  const auto a = s.find_first_not_of(" \t\r");
+  if (a == std::string::npos) return {};
+  const auto b = s.find_last_not_of(" \t\r");
+  return s.substr(a, b - a + 1);
+}
+
+std::optional<int> ButtonByName(const std::string& name) {
+  if (name == "left") return kLeft;
+  if (name == "right") return kRight;
+  if (name == "middle") return kMiddle;
+  return std::nullopt;
+}
+
+}  // namespace
+
+std::vector<std::string> Words(const std::string& line) {
+  std::istringstream in(line);
+  std::vector<std::string> words;
+  std::string w;
+  while (in >> w) words.push_back(w);
+  return words;
+}
+
+std::optional<long long> ParseInt(const std::string& s) {
+  long long v = 0;
+  const char* end = s.data() + s.size();
+  auto [p, ec] = std::from_chars(s.data(), end, v);
+  if (ec != std::errc() || p != end || s.empty()) return std::nullopt;
+  return v;
+}
+
+std::string Shown(const std::string& line) {
+  constexpr size_t kMost = 80;
+  return line.size() <= kMost ? line : line.substr(0, kMost - 3) + "...";
+}
+
+std::optional<int64_t> ParseTimeOfDay(const std::string& text) {
+  int h = 0, m = 0;
+  double s = 0;
+  char c1 = 0, c2 = 0;
+  std::istringstream in(text);
+  if (!(in >> h >> c1 >> m >> c2 >> s) || c1 != ':' || c2 != ':' || !in.eof()) return std::nullopt;
+  if (text.size() < 8 || h < 0 || h > 23 || m < 0 || m > 59 || s < 0 || s >= 60) return std::nullopt;
+  return (static_cast<int64_t>(h) * 3600 + m * 60) * 1'000'000 + static_cast<int64_t>(s * 1e6 + 0.5);
+}
+
+bool ParseScriptLine(const std::string& raw, ScriptLine& out, std::string& error) {
+  out = ScriptLine{};
+  std::string line = raw;
+  if (!line.empty() && line.back() == '\r') line.pop_back();
+  const std::string trimmed = Trim(line);
+  if (trimmed.empty() || trimmed[0] == '#') return true;
+  const auto space = trimmed.find_first_of(" \t");
+  out.command = trimmed.substr(0, space);
+  const size_t after = line.find_first_not_of(" \t\r") + out.command.size();
+  out.rest = after < line.size() ? line.substr(after + 1) : "";
+  const std::vector<std::string> args = Words(out.rest);
+  const std::string& command = out.command;
+
+  std::vector<long long> v;
+  auto ints = [&](size_t n) {
+    if (args.size() != n) return false;
+    for (const auto& a : args) {
+      auto x = ParseInt(a);
+      if (!x) return false;
+      v.push_back(*x);
+    }
+    return true;
+  };
+
+  using Kind = ScriptLine::Kind;
+  if (command == "move") {
+    if (!ints(2)) return error = "move wants X Y", false;
+    out.kind = Kind::Move;
+    out.x = static_cast<int>(std::clamp<long long>(v[0], -1, 100000));
+    out.y = static_cast<int>(std::clamp<long long>(v[1], -1, 100000));
+  } else if (command == "press" || command == "release") {
+    auto b = args.size() == 1 ? ButtonByName(args[0]) : std::nullopt;
+    if (!b) return error = command + " wants left, right or middle", false;
+    out.kind = Kind::Button;
+    out.button = *b;
+    out.down = command == "press";
+  } else if (command == "key") {
+    auto k = args.size() == 1 ? KeyByName(args[0]) : std::nullopt;
+    if (!k) return error = "unknown key", false;
+    out.kind = Kind::Keys;
+    if (!k->empty()) out.keys.push_back(*k);
+  } else if (command == "type") {
+    out.kind = Kind::Keys;
+    for (char c : Utf8ToCp437(out.rest)) out.keys.emplace_back(1, c);
+  } else if (command == "close") {
+    if (!args.empty()) return error = "close takes nothing", false;
+    out.kind = Kind::Close;
+  } else if (command == "wait") {
+    if (!ints(1) || v[0] < 0 || v[0] > kMaxWaitMillis) {
+      return error =
+                 "wait wants a whole number of milliseconds from 0 to " + std::to_string(kMaxWaitMillis) + " (a day)",
+             false;
+    }
+    out.kind = Kind::Wait;
+    out.micros = v[0] * 1000;
+  } else if (command == "frames") {
+    if (!ints(2) || v[0] < 0 || v[1] < 1 || v[1] > kMaxFrameMicros || v[0] > kMaxFrameMicros / v[1]) {
+      return error = "frames wants N US: N frames of US microseconds each (US at least 1), a day at most", false;
+    }
+    out.kind = Kind::Frames;
+    out.count = v[0];
+    out.micros = v[1];
+  } else {
+    out.kind = Kind::Other;
+  }
+  return true;
+}
+
+}  // namespace platform

@@ -1,0 +1,188 @@
+#!/usr/bin/env bash
+# Replays under Xvfb: a game played to a record in the real window with
+# --record (a settings change, the winning clicks, the name typed) replays
+# in veska2-headless to the same screen, board, records and files; the best
+# game's replay written at the record replays to that win and time; the
+# window plays a replay by itself to its end without touching the files;
+# TIRMOL's recorded run gives the same frame count and screen.
+# Arguments: VESKA2 veska2-headless TIRMOL tirmol-headless.
+set -euo pipefail
+veska=$1 vheadless=$2 tirmol=$3 theadless=$4
+here=$(cd "$(dirname "$0")" && pwd)
+. "$here/lib.sh"
+game=""
+trap 'kill $game $xvfb 2>/dev/null || true; [ -n "${KEEP:-}" ] || rm -rf "$work"' EXIT
+fail() { echo "FAIL: $*"; cat "$work"/*.log 2>/dev/null || true; exit 1; }
+# answer REPLAY DIR QUERIES...: the replay with the queries after it, run
+# in DIR.
+answer() {
+  local replay=$1 dir=$2
+  shift 2
+  { cat "$replay"; printf '%s\n' "$@"; } >"$work/asked.rep"
+  "$vheadless" --dir "$dir" "$work/asked.rep"
+}
+# same_picture A B: the two pictures differ in no pixel.
+same_picture() {
+  local n
+  # The window's picture has the pointer in it, the runner's shot not:
+  # the pointer's corner is left out of both.
+  convert "$1" -fill black -draw "rectangle 595,15 625,45" "$work/a.png"
+  convert "$2" -fill black -draw "rectangle 595,15 625,45" "$work/b.png"
+  n=$(compare -metric AE "$work/a.png" "$work/b.png" null: 2>&1 || true)
+  [ "$n" = 0 ] || fail "$1 and $2 differ in $n pixels"
+}
+mkdir "$work/run" "$work/again" "$work/best" "$work/watch"
+cd "$work/run"
+
+# ---- VESKA2: a run recorded in the window.
+"$veska" --record run.rep 2>>"$work/game.log" &
+game=$!
+find_window VESKA2 $game || fail "no VESKA2 window"
+xdotool windowmove --sync "$win" 0 0 >/dev/null 2>&1 || true
+sleep 0.5
+click() {
+  xdotool mousemove --window "$win" "$1" "$2" sleep 0.05 mousedown 1 sleep 0.08 mouseup 1
+  sleep 0.1
+}
+# The settings twice: the medium level, then the easy one again, each
+# accepted with Enter; the board keeps its corner at (248, 204).
+for radio in 229 214; do
+  click 300 145
+  sleep 0.4
+  click 280 "$radio"
+  xdotool key --window "$win" Return
+  sleep 0.4
+done
+# The first click lays the mines; the recording so far, replayed, tells
+# where they are.
+click 256 212
+sleep 0.4
+{ cat run.rep; printf '# end\nwait 10\nboard\n'; } >"$work/so-far.rep"
+"$vheadless" --dir "$work/again" "$work/so-far.rep" >"$work/first-board.txt" || fail "the partial run does not replay"
+rm -f "$work/again"/*
+[ "$(grep -c . "$work/first-board.txt")" = 9 ] || fail "no easy board after the first click"
+while read -r c r; do click $((248 + 16 * c + 8)) $((204 + 16 * r + 8)); done \
+  < <(python3 "$here/plan_clicks.py" <"$work/first-board.txt")
+sleep 0.5
+# The record's dialog: a name, then Enter; the pointer is left in a corner
+# of the desktop, and the window is shot.
+xdotool type --window "$win" "Ana Lu"
+sleep 0.3
+xdotool key --window "$win" Return
+sleep 0.5
+xdotool mousemove --window "$win" 600 20
+sleep 0.6
+eval "$(xdotool getwindowgeometry --shell "$win")"
+import -window root -crop "640x480+$X+$Y" +repage -depth 8 "$work/window.png"
+# The end: the operating system asks it to end (a `close` in the replay).
+kill -TERM $game
+wait $game || fail "VESKA2 ended with status $?"
+game=""
+[ -s VESKA-1.REP ] || fail "no best-game replay beside VESKA.CFG"
+[ "$(stat -c %s VESKA.CFG)" = 71 ] || fail "VESKA.CFG is not 71 bytes"
+[ "$(grep -c '^type [AnaLu]$' run.rep)" = 5 ] || fail "the name is not in the recording"
+tail -n 3 run.rep | grep -q '^close$' || fail "the recording does not end with its close"
+
+# The whole run in the headless runner: the same files.
+out=$("$vheadless" --dir "$work/again" run.rep) || fail "the run does not replay"
+[ "$out" = "exit 0" ] || fail "the replayed run ends with '$out'"
+cmp VESKA.CFG "$work/again/VESKA.CFG" || fail "VESKA.CFG differs after the replay"
+# ... and, stopped before its close, the same screen and a won board.
+rm -f "$work/again"/*
+sed '/^close$/,$d' run.rep >"$work/no-close.rep"
+echo '# end' >>"$work/no-close.rep"
+answer "$work/no-close.rep" "$work/again" "shot $work/replayed.png" state records board >"$work/end.txt"
+same_picture "$work/window.png" "$work/replayed.png"
+grep -q 'gameState=3 ' "$work/end.txt" || fail "the replayed game is not won: $(head -1 "$work/end.txt")"
+seconds=$(grep -o 'elapsedSeconds=[0-9]*' "$work/end.txt" | cut -d= -f2)
+record=$(sed -n 2p "$work/end.txt" | cut -d' ' -f1)
+[ "$record" = "$seconds" ] || fail "the replayed record $record is not the game's time $seconds"
+[ "$(xxd -p -s 8 -l 2 VESKA.CFG)" = "$(printf '%02x%02x' $((seconds % 256)) $((seconds / 256)))" ] ||
+  fail "VESKA.CFG's easy record is not $seconds"
+sed -n 2p "$work/end.txt" | grep -q ' 416e61204c75' || fail "the replayed record's name is not Ana Lu"
+won_board=$(tail -n 9 "$work/end.txt")
+grep -q '\.' <<<"$won_board" && fail "covered cells left on the replayed board"
+
+# ---- The best game's replay: from that game's board to the win, in a
+# folder of its own; replayed there it writes itself again, byte for byte.
+cp VESKA-1.REP "$work/best.rep"
+answer "$work/best.rep" "$work/best" state board >"$work/best.txt"
+grep -q "gameState=3 .* elapsedSeconds=$seconds " "$work/best.txt" ||
+  fail "the best game's replay does not win in $seconds s: $(head -1 "$work/best.txt")"
+[ "$(tail -n 9 "$work/best.txt")" = "$won_board" ] || fail "the best game's replay ends on another board"
+cmp VESKA-1.REP "$work/best/VESKA-1.REP" || fail "the best game's replay, replayed, writes another replay"
+
+# ---- Bad replays: one line naming the line, status 2, nothing written.
+rm -rf "$work/bad" && mkdir "$work/bad"
+head -c -20 VESKA-1.REP >"$work/cut.rep"
+sed 's/^# version: .*/# version: 0.1/' VESKA-1.REP >"$work/old.rep"
+for bad in cut old; do
+  status=0
+  "$vheadless" --dir "$work/bad" "$work/$bad.rep" >/dev/null 2>"$work/bad.err" || status=$?
+  [ "$status" = 2 ] || fail "$bad replay: status $status"
+  [ "$(wc -l <"$work/bad.err")" = 1 ] && grep -q 'line [0-9]*:' "$work/bad.err" || fail "$bad replay: $(cat "$work/bad.err")"
+  [ -z "$(ls "$work/bad")" ] || fail "$bad replay wrote files"
+  status=0
+  "$veska" --replay "$work/$bad.rep" 2>"$work/bad.err" || status=$?
+  [ "$status" = 2 ] && grep -q 'line [0-9]*:' "$work/bad.err" || fail "VESKA2 --replay of the $bad replay: $status"
+done
+
+# ---- Watching it in the window: it ends by itself, the files untouched.
+cd "$work/watch"
+cp ../run/VESKA.CFG .
+before=$(md5sum VESKA.CFG)
+timeout $((seconds + 30)) "$veska" --replay "$work/best.rep" 2>>"$work/game.log" || fail "--replay ended with status $?"
+[ "$(md5sum VESKA.CFG)" = "$before" ] || fail "--replay changed VESKA.CFG"
+[ "$(ls)" = VESKA.CFG ] || fail "--replay wrote files: $(ls)"
+
+# ---- TIRMOL: a run recorded in the window, ended by a key, replays to
+# its end; cut where a screenshot of the window was taken, it shows the
+# same frames per second in the corner.
+cd "$work/run"
+"$tirmol" --record tirmol.rep 2>>"$work/game.log" &
+game=$!
+find_window TIRMOL $game || fail "no TIRMOL window"
+sleep 1.5
+shot_taken=""
+for _ in 1 2 3 4 5; do
+  eval "$(xdotool getwindowgeometry --shell "$win")"
+  before=$(date +%H:%M:%S.%N)
+  import -window root -crop "80x20+$X+$((Y + 460))" +repage -depth 8 "$work/rate.png"
+  after=$(date +%H:%M:%S.%N)
+  # The recording so far, up to the screenshot.
+  sleep 0.4
+  status=0
+  python3 "$here/tirmol_cut.py" tirmol.rep "$before" "$after" "$work/tirmol.png" >"$work/cut-tirmol.rep" || status=$?
+  [ "$status" = 0 ] && shot_taken=1 && break
+  [ "$status" = 3 ] || fail "cannot cut TIRMOL's recording"
+done
+[ -n "$shot_taken" ] || fail "no screenshot inside one of TIRMOL's seconds"
+xdotool key --window "$win" x 2>/dev/null || true
+wait $game || fail "TIRMOL ended with status $?"
+game=""
+grep -q '^type x$' tirmol.rep || fail "the key is not in TIRMOL's recording"
+out=$("$theadless" tirmol.rep) || fail "TIRMOL's run does not replay"
+[ "$out" = "exit 0" ] || fail "TIRMOL's replayed run ends with '$out'"
+"$theadless" "$work/cut-tirmol.rep" >"$work/tirmol-state.txt" || fail "TIRMOL's cut recording does not replay"
+rate=$(grep -o 'shownRate=[0-9]*' "$work/tirmol-state.txt" | cut -d= -f2)
+[ "${rate:-0}" -gt 10 ] || fail "TIRMOL's replayed rate is $rate"
+# The rate's first three characters, the window's picture being the
+# screen stretched from 360 to 640 columns (column x shows x * 360 / 640).
+convert "$work/rate.png" txt:- | tail -n +2 >"$work/rate-window.txt"
+convert "$work/tirmol.png" -crop 45x20+0+460 +repage txt:- | tail -n +2 >"$work/rate-shot.txt"
+python3 - "$work/rate-window.txt" "$work/rate-shot.txt" <<'PY' || fail "the window's rate is not the replayed $rate"
+import re, sys
+def pixels(name):
+    p = {}
+    for line in open(name):
+        m = re.match(r"(\d+),(\d+):.*?(#[0-9A-F]{6})", line)
+        if m:
+            p[int(m[1]), int(m[2])] = m[3]
+    return p
+window, shot = pixels(sys.argv[1]), pixels(sys.argv[2])
+bad = [(x, y) for x in range(42) for y in range(9, 19) if window[x, y] != shot[x * 360 // 640, y]]
+sys.exit(1 if bad else 0)
+PY
+frames=$(grep -o '^frames [0-9]*' tirmol.rep | awk '{n += $2} END {print n}')
+echo "replays: VESKA2 game won in $seconds s, $(stat -c %s VESKA-1.REP) bytes of best-game replay," \
+  "$(stat -c %s run.rep) of the run; TIRMOL $frames frames (shown rate $rate), $(stat -c %s tirmol.rep) bytes"

@@ -1,0 +1,38 @@
+#!/usr/bin/env python3
+"""tirmol_cut.py RECORDING BEFORE AFTER SHOT: the part of TIRMOL's recording
+up to a screenshot taken between the times of day BEFORE and AFTER
+(HH:MM:SS.fraction), with a `shot SHOT` at its end, on standard output.
+Status 3 when the two lie in different seconds of TIRMOL's rate count
+(its rate changes once every 18 clock ticks): the screenshot is then
+taken again."""
+import sys
+
+
+def micros(text):
+    h, m, s = text.split(":")
+    return round((int(h) * 3600 + int(m) * 60 + float(s)) * 1e6)
+
+
+def tick(us):
+    return us * 1193182 // (65536 * 1_000_000)
+
+
+recording, before, after, shot = sys.argv[1:5]
+lines = open(recording).read().splitlines()
+start = micros(next(l for l in lines if l.startswith("# start: "))[9:])
+first, last = tick(micros(before)), tick(micros(after))
+k0 = tick(start)
+if (first - k0) // 18 != (last - k0) // 18 or first < k0:
+    sys.exit(3)
+clock = 0
+out = []
+for line in lines:
+    if line.startswith("frames "):
+        n, us = map(int, line.split()[1:3])
+        if tick(start + clock + n * us) > last:
+            break
+        clock += n * us
+    elif line.startswith("type ") or line.startswith("key ") or line == "# end":
+        break
+    out.append(line)
+print("\n".join(out + ["# end", "state", "shot " + shot]))

@@ -1,0 +1,122 @@
+#include "tools/rawvf.h"
+
+#include <array>
+#include <cstdio>
+
+#include "platform/cp437.h"
+
+namespace tools {
+
+namespace {
+
+// A code page 437 name as UTF-8, blanks at the end left out.
+std::string NameText(const veska::Name& name) {
+  static const std::array<char32_t, 256> kUnicode = [] {
+    std::array<char32_t, 256> t{};
+    for (char32_t c = 32; c < 0x2600; ++c) {
+      if (auto b = platform::UnicodeToCp437(c); b && t[*b] == 0) t[*b] = c;
+    }
+    return t;
+  }();
+  std::string out;
+  for (uint8_t b : name) {
+    const char32_t c = kUnicode[b] ? kUnicode[b] : U'?';
+    if (c < 0x80) {
+      out += static_cast<char>(c);
+    } else if (c < 0x800) {
+      out += static_cast<char>(0xC0 | (c >> 6));
+      out += static_cast<char>(0x80 | (c & 0x3F));
+    } else {
+      out += static_cast<char>(0xE0 | (c >> 12));
+      out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+      out += static_cast<char>(0x80 | (c & 0x3F));
+    }
+  }
+  while (!out.empty() && out.back() == ' ') out.pop_back();
+  return out;
+}
+
+std::string Seconds(int64_t micros) {
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "%lld.%03lld", static_cast<long long>(micros / 1'000'000),
+                static_cast<long long>(micros / 1000 % 1000));
+  return buf;
+}
+
+int FloorDiv(int a, int b) { return a >= 0 ? a / b : -((-a + b - 1) / b); }
+
+}  // namespace
+
+std::optional<std::string> RawVfText(const veska::Game& g, const platform::Machine& machine, std::string& error) {
+  using Kind = platform::InputEvent::Kind;
+  const auto& log = machine.InputLog();
+  const int left = g.boardLeft, top = g.boardTop;
+  auto onBoard = [&](int x, int y) { return x >= left && y >= top && x < g.boardRight && y < g.boardBottom; };
+
+  // Where the pointer is at each event, and the first left press on the
+  // board: the time the events count from.
+  int x = 0, y = 0;
+  size_t first = log.size();
+  std::vector<std::array<int, 2>> at(log.size());
+  for (size_t i = 0; i < log.size(); ++i) {
+    if (log[i].kind == Kind::Move) x = log[i].x, y = log[i].y;
+    at[i] = {x, y};
+    if (first == log.size() && log[i].kind == Kind::Button && log[i].down && log[i].button == platform::kLeft &&
+        onBoard(x, y)) {
+      first = i;
+    }
+  }
+  if (g.minesPlaced == 0 || first == log.size()) {
+    error = "no game was played on the board";
+    return std::nullopt;
+  }
+  const int64_t origin = log[first].micros;
+
+  std::string events;
+  int64_t end = 0;
+  int shownX = -1, shownY = -1;
+  for (size_t i = first; i < log.size(); ++i) {
+    const auto& e = log[i];
+    const char* name = nullptr;
+    if (e.kind == Kind::Move) {
+      name = "mv";
+    } else if (e.kind == Kind::Button) {
+      static const char* kNames[3][2] = {{"lr", "lc"}, {"rr", "rc"}, {"mr", "mc"}};
+      name = kNames[e.button][e.down ? 1 : 0];
+    } else {
+      continue;
+    }
+    const int px = std::clamp(at[i][0], 0, 639) - left, py = std::clamp(at[i][1], 0, 479) - top;
+    if (e.kind == Kind::Move && px == shownX && py == shownY) continue;
+    shownX = px;
+    shownY = py;
+    end = e.micros - origin;
+    events += Seconds(end) + ' ' + name + ' ' + std::to_string(FloorDiv(px, 16) + 1) + ' ' +
+              std::to_string(FloorDiv(py, 16) + 1) + " (" + std::to_string(px) + ' ' + std::to_string(py) + ")\n";
+  }
+
+  static const char* kLevels[] = {"Beginner", "Intermediate", "Expert", "Custom"};
+  const int level = std::clamp<int>(g.settings.level, 0, 3);
+  // The player is known once a record's name has been given.
+  std::string player;
+  if (g.gameState == veska::GameWon && level < 3 && g.dialog != veska::OpenDialog::NewRecord &&
+      g.records.bestTime[static_cast<size_t>(level)] == g.elapsedSeconds) {
+    player = NameText(g.records.bestName[static_cast<size_t>(level)]);
+  }
+  const auto& info = machine.Info();
+  std::string s = "RawVF_Version: Rev6\nProgram: " + info.program + "\nVersion: " + info.version +
+                  "\nPlayer: " + player + "\nLevel: " + kLevels[level] +
+                  "\nWidth: " + std::to_string(g.settings.columns) + "\nHeight: " + std::to_string(g.settings.rows) +
+                  "\nMines: " + std::to_string(g.settings.mineCount) + "\nTime: " + Seconds(end) +
+                  "\nDate: " + info.date + "\nBoard:\n";
+  for (int r = 0; r < g.settings.rows; ++r) {
+    for (int c = 0; c < g.settings.columns; ++c) {
+      const int v = g.cellValue(c, r);
+      s += v == veska::kMine || v == veska::kHitMine ? '*' : '0';
+    }
+    s += '\n';
+  }
+  return s + "Events:\n" + events;
+}
+
+}  // namespace tools
