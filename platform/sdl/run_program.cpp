@@ -3,7 +3,6 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
-#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -11,6 +10,7 @@
 #include <vector>
 
 #include "platform/command_line.h"
+#include "platform/local_date.h"
 #include "platform/replay_script.h"
 #include "platform/sdl/sdl_machine.h"
 #include "platform/standard_streams.h"
@@ -18,15 +18,6 @@
 namespace platform {
 
 namespace {
-
-std::string LocalDate() {
-  const std::time_t t = std::time(nullptr);
-  std::tm local{};
-  localtime_r(&t, &local);
-  char buf[16];
-  std::strftime(buf, sizeof buf, "%Y-%m-%d", &local);
-  return buf;
-}
 
 // "NAME HEX" of the file as it is now ("NAME -" when missing).
 std::string FileLine(const std::string& name) {

@@ -3,10 +3,12 @@
 #include <emscripten.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 
 #include "platform/cp437.h"
+#include "platform/local_date.h"
 #include "platform/picture.h"
 #include "platform/web/web_storage.h"
 
@@ -120,6 +122,7 @@ std::string PcKey(const std::string& name, bool shift, bool ctrl) {
 
 WebMachine::WebMachine(int64_t startMicros, std::string persistName)
     : Machine(startMicros), persistName_(std::move(persistName)), startMs_(web_now_ms()), lastYieldMs_(startMs_) {
+  SetRunInfo({"", "", LocalDate()});
   FeedMove(320, 240);
 }
 
@@ -130,8 +133,40 @@ std::vector<uint8_t> WebMachine::KeptBytes() const {
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
+void WebMachine::KeepAlso(const std::vector<std::string>& names) {
+  for (const std::string& name : names) {
+    bool readable = true;
+    alsoKept_.emplace_back(name, web_storage::Load(name, readable).value_or(std::vector<uint8_t>{}));
+    std::ofstream out(name, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(alsoKept_.back().second.data()),
+              static_cast<std::streamsize>(alsoKept_.back().second.size()));
+  }
+}
+
+void WebMachine::PlayReplay(const Replay& replay) {
+  folder_ = "/replay";
+  std::error_code ec;
+  std::filesystem::create_directories(folder_, ec);
+  bool readable = true;
+  if (auto stored = web_storage::Load(persistName_, readable)) {
+    std::ofstream out(FilePath(persistName_), std::ios::binary);
+    out.write(reinterpret_cast<const char*>(stored->data()), static_cast<std::streamsize>(stored->size()));
+  }
+  StartReplay(replay);
+}
+
+std::string WebMachine::FilePath(const std::string& name) const {
+  return folder_.empty() ? name : folder_ + "/" + name;
+}
+
 void WebMachine::Persist() {
-  if (persistName_.empty()) return;
+  // A replay's files are a scratch copy: nothing of them is kept.
+  if (persistName_.empty() || Replaying()) return;
+  for (auto& [name, kept] : alsoKept_) {
+    std::ifstream in(name, std::ios::binary);
+    std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    if (!bytes.empty() && bytes != kept && web_storage::Store(name, bytes)) kept = bytes;
+  }
   const std::vector<uint8_t> bytes = KeptBytes();
   if (bytes == persisted_) return;
   // When the browser refuses them, the page says so and the next wait
@@ -201,6 +236,11 @@ void WebMachine::TakeEvents() {
   int numbers[3];
   char text[64];
   while (const int type = web_take_event(numbers, text, sizeof text)) {
+    if (Replaying()) {
+      // The replay is the input; Escape and leaving end it.
+      if (type == 6 || (type == 4 && std::string(text) == "Escape")) RequestQuit();
+      continue;
+    }
     inputSeen_ = true;
     switch (type) {
       case 1: FeedMove(numbers[0], numbers[1]); break;
@@ -270,9 +310,12 @@ void WebMachine::ShowFocus() {
 
 void WebMachine::Pump() {
   const double now = web_now_ms();
+  // A replay's clock stands at 0 until the program first reads it.
+  if (Replaying() && !FirstClockRead()) startMs_ = now;
   GetClock().SetElapsed(static_cast<int64_t>((now - startMs_) * 1000));
   PersistAfterSave();
   TakeEvents();
+  if (Replaying() && FeedDueReplay()) inputSeen_ = true;
   PresentIfDue(false);
 }
 
@@ -343,7 +386,7 @@ void WebMachine::IdleWait(bool inputWaiting) {
   PresentIfDue(true);
   ShowFocus();
   Persist();
-  web_wait(IdleWaitMillis());
+  web_wait(IdleWaitMillis(UntilReplayDue()));
   quietPasses_ = 0;
   lastYieldMs_ = web_now_ms();
   Pump();

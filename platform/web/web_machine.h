@@ -8,6 +8,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/machine.h"
@@ -31,6 +32,14 @@ class WebMachine : public Machine {
 
   // Writes the kept file to local storage when its bytes changed.
   void Persist();
+  // More files kept in local storage as they change (the best games'
+  // replays), without the kept file's care for other tabs.
+  void KeepAlso(const std::vector<std::string>& names);
+  // Plays `replay` instead of the player's input (the page's ?replay=N):
+  // the player's input is ignored but for Escape and leaving, which end
+  // it; the program's files are a scratch copy, and nothing is kept.
+  void PlayReplay(const Replay& replay);
+  std::string FilePath(const std::string& name) const override;
   // The kept file as stored now (another tab may have written it), copied
   // over the program's copy; nothing when there is none or the storage is
   // blocked.
@@ -68,6 +77,8 @@ class WebMachine : public Machine {
 
   std::string persistName_;
   std::vector<uint8_t> KeptBytes() const;
+  std::vector<std::pair<std::string, std::vector<uint8_t>>> alsoKept_;
+  std::string folder_;  // where the program's files are during a replay
 
   std::vector<uint8_t> persisted_;  // what the storage holds, as far as this page knows
   bool savePending_ = false, unreadableReported_ = false;

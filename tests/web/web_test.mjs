@@ -239,7 +239,32 @@ await check("a record's name with accented letters, and the close button's file"
   expect(mine.subarray(10, 14).toString("latin1"), "Joa\x82", "the record's name in the file");
   expect(await page.isVisible("#status"), true, "the page says the program ended");
   expect(await page.evaluate(() => document.activeElement.id), "restart", "the focus");
+  // The best game's replay is kept beside it.
+  const replay = await page.evaluate(() => localStorage.getItem("veska:VESKA-1.REP"));
+  expect(Buffer.from(replay || "", "hex").toString("latin1").split("\n")[0], "# VESKA2 replay", "the kept replay");
   await page.context().close();
+});
+
+await check("?replay=1 plays the kept best game to its win, keeps nothing, and offers it for download", async () => {
+  const rep = fs.readFileSync(new URL("../play/rawvf/easy-win.rep", import.meta.url)).toString("hex");
+  const context = await browser.newContext({viewport: {width: 1280, height: 1024}});
+  await context.addInitScript(hex => {
+    if (!sessionStorage.getItem("seeded")) {
+      localStorage.clear();
+      localStorage.setItem("veska:VESKA-1.REP", hex);
+      sessionStorage.setItem("seeded", "1");
+    }
+  }, rep);
+  const page = await open("/?replay=1", {}, context);
+  expect(await page.getAttribute("#bar a[download]", "download"), "VESKA-1.REP", "the download link");
+  // The player's clicks change nothing while it plays.
+  await click(page, ...cell(8, 8));
+  await page.waitForFunction(() => /gameState=3/.test(window.veska.query("state")), null, {timeout: 30000});
+  expect(await state(page, "elapsedSeconds"), "13", "the game's time");
+  await page.waitForFunction(() => window.veska.ended(), null, {timeout: 10000});
+  expect(await page.evaluate(() => localStorage.getItem("veska:VESKA.CFG")), null, "nothing kept");
+  expect(await page.evaluate(() => localStorage.getItem("veska:VESKA-1.REP")), rep, "the replay kept as it was");
+  await context.close();
 });
 
 await check("touch: a tap opens a cell and a long press flags one", async () => {

@@ -291,7 +291,30 @@ window.VeskaPage = {
     const time = /^(\d\d):(\d\d):(\d\d)$/.exec(new URLSearchParams(location.search).get("time") || "");
     const rect = (n, at) => (n[at + 2] >= n[at] ? n.slice(at, at + 4) : null);
 
+    // The best games' replays the storage keeps (VESKA2's page): each offered
+    // for download with a link to watch it; ?replay=N watches level N's.
+    const kept = options.program === "veska2" ? ["VESKA-1.REP", "VESKA-2.REP", "VESKA-3.REP"] : [];
+    const bar = document.getElementById("bar");
+    for (const name of kept) {
+      const hex = storage.read("veska:" + name);
+      if (!hex || !bar) continue;
+      const bytes = new Uint8Array(hex.length / 2);
+      for (let i = 0; i < bytes.length; ++i) bytes[i] = parseInt(hex.substr(2 * i, 2), 16);
+      const link = document.createElement("a");
+      link.href = URL.createObjectURL(new Blob([bytes], {type: "text/plain"}));
+      link.download = name;
+      link.textContent = name;
+      const watch = document.createElement("a");
+      watch.href = "?replay=" + name.charAt(6);
+      watch.textContent = "ver";
+      bar.append(link, watch);
+    }
+    const level = new URLSearchParams(location.search).get("replay");
+    const replayName = /^[123]$/.test(level || "") ? "VESKA-" + level + ".REP" : null;
+
     window.Module = {
+      arguments: replayName && kept.includes(replayName) && storage.read("veska:" + replayName) ?
+        ["--replay", replayName] : [],
       canvas,
       veskaStartMicros: time ? ((+time[1] * 60 + +time[2]) * 60 + +time[3]) * 1e6 : undefined,
       veskaEvents: events,
