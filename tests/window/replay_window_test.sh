@@ -139,7 +139,8 @@ timeout $((seconds + 30)) "$veska" --replay "$work/best.rep" 2>>"$work/game.log"
 # its end; cut where a screenshot of the window was taken, it shows the
 # same frames per second in the corner.
 cd "$work/run"
-"$tirmol" --record tirmol.rep 2>>"$work/game.log" &
+# Whole pixels: the window shows each screen pixel unsmoothed.
+"$tirmol" --whole-pixels --record tirmol.rep 2>>"$work/game.log" &
 game=$!
 find_window TIRMOL $game || fail "no TIRMOL window"
 sleep 1.5
