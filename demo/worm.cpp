@@ -41,23 +41,12 @@ void WormDemo::StartUp() {
   svga_.FillScreen(128);
 }
 
-WormDemo::Box WormDemo::BoxFor(int x, int y) {
-  auto clampX = [](int v) { return static_cast<int16_t>(std::min(std::max(v, 0), 359)); };
-  auto clampY = [](int v) { return static_cast<int16_t>(std::min(std::max(v, 0), 479)); };
-  const int top = static_cast<int>(std::nearbyint(static_cast<float>(y) - 17.790115f));
-  const int bottom = static_cast<int>(std::nearbyint(static_cast<float>(y) + 17.790115f));
-  return {clampX(x - 10), clampY(top), clampX(x + 10), clampY(bottom)};
-}
-
 void WormDemo::Frame() {
-  // Every box first, then all of them drawn, the tail's (in the background
-  // colour, which wipes the oldest place) first.
-  std::array<Box, kPoints> boxes{};
-  for (int i = 0; i <= wormLength; ++i)
-    boxes[static_cast<size_t>(i)] = BoxFor(wormX[static_cast<size_t>(i)], wormY[static_cast<size_t>(i)]);
-  for (int i = 0; i <= wormLength; ++i) {
-    const Box& b = boxes[static_cast<size_t>(i)];
-    svga_.FillBox(b.left, b.top, b.right, b.bottom, static_cast<uint8_t>(wormColour[static_cast<size_t>(i)]));
+  // The boxes drawn in turn, the tail's (in the background colour, which
+  // wipes the oldest place) first.
+  for (size_t i = 0; i <= static_cast<size_t>(wormLength); ++i) {
+    const Box b = BoxFor(wormX[i], wormY[i]);
+    svga_.FillBox(b.left, b.top, b.right, b.bottom, static_cast<uint8_t>(wormColour[i]));
   }
 
   // The rate, padded with blanks so a shorter count wipes a longer one.

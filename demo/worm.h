@@ -1,7 +1,9 @@
 #pragma once
 // TIRMOL: a worm of boxes on the 360x480 256-colour screen, driven by a sum
 // of 100 random oscillators, with the frames of the last second shown.
+#include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstdint>
 #include <string>
 
@@ -33,8 +35,15 @@ class WormDemo {
   struct Box {
     int16_t left, top, right, bottom;
   };
-  // The box of point i, clamped to the screen.
-  static Box BoxFor(int x, int y);
+  // The box of point i, clamped to the screen. Inline: it runs 41 times a
+  // frame.
+  static Box BoxFor(int x, int y) {
+    auto clampX = [](int v) { return static_cast<int16_t>(std::min(std::max(v, 0), 359)); };
+    auto clampY = [](int v) { return static_cast<int16_t>(std::min(std::max(v, 0), 479)); };
+    const int top = static_cast<int>(std::nearbyint(static_cast<float>(y) - 17.790115f));
+    const int bottom = static_cast<int>(std::nearbyint(static_cast<float>(y) + 17.790115f));
+    return {clampX(x - 10), clampY(top), clampX(x + 10), clampY(bottom)};
+  }
 
   std::array<float, kOscillators> oscAngle{}, oscSpeed{};
   std::array<int16_t, kPoints> wormX{}, wormY{}, wormColour{};

@@ -36,7 +36,9 @@ void Vga256::FillBox(int x1, int y1, int x2, int y2, uint8_t colour) {
   auto rows = [&](auto store) {
     for (int y = y1; y <= y2; ++y, row += kWidth) store(row);
   };
-  if (width >= 16 && width <= 32) {
+  if (width > 16 && width <= 24) {
+    rows([&](uint8_t* r) { std::memcpy(r, line, 16), std::memcpy(r + width - 8, line, 8); });
+  } else if (width >= 16 && width <= 32) {
     rows([&](uint8_t* r) { std::memcpy(r, line, 16), std::memcpy(r + width - 16, line, 16); });
   } else if (width >= 8 && width < 16) {
     rows([&](uint8_t* r) { std::memcpy(r, line, 8), std::memcpy(r + width - 8, line, 8); });
@@ -45,11 +47,6 @@ void Vga256::FillBox(int x1, int y1, int x2, int y2, uint8_t colour) {
   } else {
     rows([&](uint8_t* r) { std::memset(r, colour, width); });
   }
-  ++generation_;
-}
-
-void Vga256::PutSpan(int y, int x, const uint8_t* pixels, int count) {
-  std::memcpy(pixels_.data() + y * kWidth + x, pixels, static_cast<size_t>(count));
   ++generation_;
 }
 

@@ -2,6 +2,7 @@
 // Video memory, DAC and border of the 360x480 256-colour mode.
 #include <array>
 #include <cstdint>
+#include <cstring>
 
 #include "platform/vga16.h"
 
@@ -26,7 +27,11 @@ class Vga256 {
   // keeps it on the screen.
   void FillBox(int x1, int y1, int x2, int y2, uint8_t colour);
   // `count` pixels of row y from x on; the caller keeps them on the screen.
-  void PutSpan(int y, int x, const uint8_t* pixels, int count);
+  // Inline, so that a call with a constant count is a single store.
+  void PutSpan(int y, int x, const uint8_t* pixels, int count) {
+    std::memcpy(pixels_.data() + y * kWidth + x, pixels, static_cast<size_t>(count));
+    ++generation_;
+  }
   const uint8_t* Pixels() const { return pixels_.data(); }
 
   const Rgb6& Palette(int index) const { return palette_[index & 255]; }

@@ -610,17 +610,33 @@ void SdlMachine::PresentToSurface(bool wide, uint32_t border, int rowFrom, int r
     d.columns = Taps(sw, out.w, d.wholePixels);
     d.rows = Taps(sh, out.h, d.wholePixels);
   }
+  const size_t bpp = f->BytesPerPixel;
+  const uint32_t alpha = f->Amask & 0xFF000000u;
+  Tap above{};
   for (int wy = dy0; wy < dy1; ++wy) {
     const Tap ty = d.rows[static_cast<size_t>(wy - out.y)];
     auto* row = reinterpret_cast<uint8_t*>(surface->pixels) + static_cast<ptrdiff_t>(wy) * surface->pitch;
+    if (wy > dy0 && ty.from == above.from && ty.next == above.next) {
+      // The same screen rows, mixed the same, as the window row above: a
+      // copy of that row.
+      std::memcpy(row + dx0 * bpp, row - surface->pitch + dx0 * bpp, static_cast<size_t>(dx1 - dx0) * bpp);
+      continue;
+    }
+    above = ty;
     const uint32_t* src = &d.frame[static_cast<size_t>(ty.from * sw)];
     const uint32_t* below = ty.next ? src + sw : src;
     for (int wx = dx0; wx < dx1; ++wx) {
       const Tap tx = d.columns[static_cast<size_t>(wx - out.x)];
       uint32_t c = Mix(src[tx.from], src[tx.from + (tx.next ? 1 : 0)], tx.next);
       if (ty.next) c = Mix(c, Mix(below[tx.from], below[tx.from + (tx.next ? 1 : 0)], tx.next), ty.next);
-      const uint32_t v = direct ? (c & 0xFFFFFFu) | (f->Amask & 0xFF000000u) : map(c);
-      std::memcpy(row + wx * f->BytesPerPixel, &v, f->BytesPerPixel);
+      if (direct) {
+        // 32-bit pixels in the picture's own order: one word each.
+        const uint32_t v = (c & 0xFFFFFFu) | alpha;
+        std::memcpy(row + wx * 4, &v, 4);
+      } else {
+        const uint32_t v = map(c);
+        std::memcpy(row + wx * bpp, &v, bpp);
+      }
     }
   }
   if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
