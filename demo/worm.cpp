@@ -10,9 +10,11 @@ namespace tirmol {
 
 void WormDemo::Run() {
   StartUp();
-  do {
-    Frame();
-  } while (!PollKey());
+  // Paced, each frame is followed by the machine's idle wait, which lets
+  // the display show the changed picture at its next refresh.
+  while (!Step()) {
+    if (pace_ == Pace::kOnePerPicture) machine_.Idle();
+  }
   End();
   machine_.Exit(0);
 }

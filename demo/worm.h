@@ -17,13 +17,24 @@ class WormDemo {
   static constexpr int kPoints = 41;
   static constexpr int kOscillators = 100;
 
-  explicit WormDemo(platform::Machine& machine) : machine_(machine), svga_(machine) {}
+  // How the frames are paced: as fast as the machine draws them (the true
+  // rate, the default), or one frame per picture the display shows, so
+  // that the worm can be watched as it wanders.
+  enum class Pace { kFree, kOnePerPicture };
+
+  explicit WormDemo(platform::Machine& machine, Pace pace = Pace::kFree)
+      : machine_(machine), svga_(machine), pace_(pace) {}
 
   // Start-up, frames until a key, the ending; does not return.
   [[noreturn]] void Run();
   void StartUp();
   // One frame: the boxes, the rate, the body, the new head, the counts.
   void Frame();
+  // A frame, then the key poll: true when the demo is to end.
+  bool Step() {
+    Frame();
+    return PollKey();
+  }
   // Takes a waiting key; true when there was one, or when the system asked
   // the program to end.
   bool PollKey();
@@ -60,6 +71,7 @@ class WormDemo {
  private:
   platform::Machine& machine_;
   platform::Svga svga_;
+  Pace pace_;
 };
 
 }  // namespace tirmol

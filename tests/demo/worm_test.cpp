@@ -4,12 +4,15 @@
 
 #include <cstdio>
 #include <cstring>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "platform/headless/headless_machine.h"
+#include "platform/headless/script_engine.h"
 #include "platform/svga/svga.h"
 #include "tests/support/support.h"
+#include "tools/queries.h"
 
 using platform::Svga;
 using tirmol::WormDemo;
@@ -194,4 +197,41 @@ TEST(Worm, TheBenchmarksLimitKernelDrawsTheSameScreens) {
     EXPECT_EQ(first, kernel.size()) << frames << " frames: first difference at x " << first % 360 << ", y "
                                     << first / 360;
   }
+}
+
+TEST(Tirmol, WatchedOneFramePerShownPictureAndTheSameFrames) {
+  // Paced, every frame is followed by one idle wait, which the display's
+  // machine spends until its next refresh: one 60th of a second here.
+  // The frames themselves are the free-running demo's.
+  platform::HeadlessOptions options;
+  options.idleStepMicros = 16667;
+  platform::HeadlessMachine machine(options);
+  WormDemo demo(machine, WormDemo::Pace::kOnePerPicture);
+  std::ostringstream out, err;
+  platform::ScriptEngine engine(machine, out, err);
+  engine.AddQueries(tools::TirmolQueries(demo));
+  std::istringstream script("wait 1100\nstate\nhash\nkey a\nwait 20\n");
+  engine.AddQueries([&](const std::string& c, const std::string&, std::ostream& o, std::string&) {
+    if (c != "hash") return false;
+    platform::HeadlessMachine free;
+    WormDemo same(free);
+    same.StartUp();
+    // The rate of the first second is shown from the frame after it.
+    for (int f = 0; f < demo.shownRate; ++f) same.Frame();
+    same.shownRate = demo.shownRate;
+    for (int f = 0; f < demo.frameCount; ++f) same.Frame();
+    o << (std::memcmp(free.Screen256().Pixels(), machine.Screen256().Pixels(), 360 * 480) == 0) << '\n';
+    return true;
+  });
+  engine.Run(script, [&] { demo.Run(); });
+  std::istringstream lines(out.str());
+  std::string state, same;
+  std::getline(lines, state);
+  std::getline(lines, same);
+  // 18 ticks are 0.989 s: 59.3 steps of 16.667 ms, with a frame at either
+  // end, and the first period starts inside a tick.
+  const int rate = testing_support::StateValue(state, "shownRate");
+  EXPECT_GE(rate, 57) << state;
+  EXPECT_LE(rate, 60) << state;
+  EXPECT_EQ(same, "1") << "the frames are the free-running ones";
 }
