@@ -55,6 +55,17 @@ EM_ASYNC_JS(void, web_yield, (double keyPolls), {
   });
 });
 
+// Calls veska_slice(machine) again after the page has had a turn, and
+// tells it how many key polls (TIRMOL's frames) there were so far.
+EM_JS(void, web_next_slice, (void* machine, double keyPolls), {
+  Module.veskaKeyPolls = keyPolls;
+  if (!Module.veskaSlices) {
+    Module.veskaSlices = new MessageChannel();
+    Module.veskaSlices.port1.onmessage = e => Module._veska_slice(e.data);
+  }
+  Module.veskaSlices.port2.postMessage(machine);
+});
+
 EM_JS(double, web_now_ms, (), { return performance.now(); });
 
 // The time of day the page asks for (its ?time=HH:MM:SS), or now.
@@ -81,6 +92,10 @@ EM_JS(void, web_focus, (const int* numbers, int count, const char* text), {
                                            UTF8ToString(text));
 });
 // clang-format on
+
+extern "C" EMSCRIPTEN_KEEPALIVE void veska_slice(void* machine) {
+  static_cast<platform::WebMachine*>(machine)->Slice();
+}
 
 namespace platform {
 
@@ -168,10 +183,12 @@ void WebMachine::Persist() {
     if (!bytes.empty() && bytes != kept && web_storage::Store(name, bytes)) kept = bytes;
   }
   const std::vector<uint8_t> bytes = KeptBytes();
-  if (bytes == persisted_) return;
+  if (bytes == persisted_) return true;
   // When the browser refuses them, the page says so and the next wait
   // tries again.
-  if (web_storage::Store(persistName_, bytes)) persisted_ = bytes;
+  if (!web_storage::Store(persistName_, bytes)) return false;
+  persisted_ = bytes;
+  return true;
 }
 
 std::optional<std::vector<uint8_t>> WebMachine::TakeStored() {
@@ -235,7 +252,12 @@ void WebMachine::Ended(int status) {
 void WebMachine::TakeEvents() {
   int numbers[3];
   char text[64];
-  while (const int type = web_take_event(numbers, text, sizeof text)) {
+  // The page queues input only while it has its turn: after a wait, a
+  // yield or between slices. Asking at every pump in between would only
+  // find the queue as it was.
+  const bool look = pageHadTurn_;
+  pageHadTurn_ = false;
+  while (const int type = look ? web_take_event(numbers, text, sizeof text) : 0) {
     if (Replaying()) {
       // The replay is the input; Escape and leaving end it.
       if (type == 6 || (type == 4 && std::string(text) == "Escape")) RequestQuit();
@@ -309,10 +331,10 @@ void WebMachine::ShowFocus() {
 }
 
 void WebMachine::Pump() {
-  const double now = web_now_ms();
+  nowMs_ = web_now_ms();
   // A replay's clock stands at 0 until the program first reads it.
-  if (Replaying() && !FirstClockRead()) startMs_ = now;
-  GetClock().SetElapsed(static_cast<int64_t>((now - startMs_) * 1000));
+  if (Replaying() && !FirstClockRead()) startMs_ = nowMs_;
+  GetClock().SetElapsed(static_cast<int64_t>((nowMs_ - startMs_) * 1000));
   PersistAfterSave();
   TakeEvents();
   if (Replaying() && FeedDueReplay()) inputSeen_ = true;
@@ -326,10 +348,9 @@ void WebMachine::PresentIfDue(bool atOnce) {
   const bool changed = generation != shownGeneration_ || Mode() != shownMode_ ||
                        Mouse().Visibility() != shownVisibility_ || pointer.x != shownX_ || pointer.y != shownY_;
   presentPending_ = changed;
-  const double now = web_now_ms();
-  if (!changed || !startedUp_ || (!atOnce && now - lastPresentMs_ < kRefreshMs)) return;
+  if (!changed || !startedUp_ || (!atOnce && nowMs_ - lastPresentMs_ < kRefreshMs)) return;
   presentPending_ = false;
-  lastPresentMs_ = now;
+  lastPresentMs_ = nowMs_;
   shownGeneration_ = generation;
   shownMode_ = Mode();
   shownVisibility_ = Mouse().Visibility();
@@ -361,11 +382,40 @@ void WebMachine::KeyPolled() {
   ++keyPolls_;
   PersistAfterSave();
   FeedWaitingKeys();
-  const double now = web_now_ms();
-  if (now - lastYieldMs_ >= kRefreshMs) {
-    lastYieldMs_ = now;
-    web_yield(static_cast<double>(keyPolls_));
+  // The time of the last pump, at most one pass old, tells when the
+  // refresh is over.
+  if (nowMs_ - lastYieldMs_ >= kRefreshMs) {
+    lastYieldMs_ = nowMs_;
+    if (slicing_) {
+      sliceOver_ = true;
+    } else {
+      web_yield(static_cast<double>(keyPolls_));
+      pageHadTurn_ = true;
+    }
   }
+}
+
+void WebMachine::RunInSlices(std::function<bool()> step, std::function<void()> done) {
+  step_ = std::move(step);
+  done_ = std::move(done);
+  slicing_ = true;
+  lastYieldMs_ = web_now_ms();
+  web_next_slice(this, static_cast<double>(keyPolls_));
+}
+
+void WebMachine::Slice() {
+  // Steps until a key poll finds the slice's time up; the page then has
+  // its turn (input, the picture on the screen) before the next slice.
+  sliceOver_ = false;
+  pageHadTurn_ = true;
+  while (!sliceOver_) {
+    if (step_()) {
+      slicing_ = false;
+      done_();
+      return;
+    }
+  }
+  web_next_slice(this, static_cast<double>(keyPolls_));
 }
 
 void WebMachine::IdleWait(bool inputWaiting) {
@@ -387,6 +437,7 @@ void WebMachine::IdleWait(bool inputWaiting) {
   ShowFocus();
   Persist();
   web_wait(IdleWaitMillis(UntilReplayDue()));
+  pageHadTurn_ = true;
   quietPasses_ = 0;
   lastYieldMs_ = web_now_ms();
   Pump();

@@ -54,6 +54,14 @@ class WebMachine : public Machine {
   // The program ended with `status`: the file is kept and the page told.
   void Ended(int status);
 
+  // For a program that never idles (TIRMOL): runs `step` again and again,
+  // in slices of about one display refresh between which the page has its
+  // turn, until it returns true; then `done`. Returns at once; the page
+  // calls each slice, so that the program needs no suspending at all.
+  void RunInSlices(std::function<bool()> step, std::function<void()> done);
+  // One slice; the page's scheduler calls it.
+  void Slice();
+
   // The kept file is read afresh from local storage whenever the program
   // opens it, so that a save keeps what other tabs stored meanwhile.
   bool OpenFile(File& file, const std::string& path) override;
@@ -90,6 +98,12 @@ class WebMachine : public Machine {
   std::vector<uint8_t> lastRead_;  // the file as the last open read it
   std::vector<uint32_t> picture_;
   double startMs_ = 0, lastPresentMs_ = -1e9, lastYieldMs_ = 0;
+  double nowMs_ = 0;         // the page's clock at the last pump
+  bool pageHadTurn_ = true;  // input may have been queued since the last look
+  // In slices: the step and the end, and whether this slice's time is up.
+  std::function<bool()> step_;
+  std::function<void()> done_;
+  bool slicing_ = false, sliceOver_ = false;
   uint64_t shownGeneration_ = ~0ull;
   int shownX_ = -1, shownY_ = -1, shownVisibility_ = 1;
   VideoMode shownMode_ = VideoMode::Text80x25;

@@ -12,6 +12,19 @@
 "use strict";
 
 window.VeskaPage = {
+  // The program's .wasm, fetched and compiled as it streams in, while its
+  // script loads; returns the runtime's hook that instantiates it. A server
+  // that does not call it application/wasm gets it compiled from its bytes.
+  compileWhileLoading(url) {
+    const bytes = () => fetch(url).then(r => r.arrayBuffer()).then(b => WebAssembly.compile(b));
+    const compiled = WebAssembly.compileStreaming ? WebAssembly.compileStreaming(fetch(url)).catch(bytes) : bytes();
+    return (imports, receive) => {
+      compiled.then(module => WebAssembly.instantiate(module, imports).then(instance => receive(instance, module)))
+          .catch(e => Module.onAbort && Module.onAbort(`cannot start ${url}: ${e}`));
+      return {};
+    };
+  },
+
   start(options) {
     const $ = id => document.getElementById(id);
     const canvas = $("screen"), wrapper = $("wrapper"), clip = $("clip");
@@ -389,6 +402,7 @@ window.VeskaPage = {
       printErr: text => console.error(text),
     };
     layout();
+    Module.instantiateWasm = VeskaPage.compileWhileLoading(options.program + ".wasm");
     const script = document.createElement("script");
     script.src = options.program + ".js";
     script.onerror = () => fail(`Não foi possível carregar o jogo (${script.src.split("/").pop()}). Verifique a ` +
