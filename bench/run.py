@@ -3,9 +3,11 @@
 
 Usage: bench/run.py BUILD_DIR [--runs N]
 
-Each figure is measured several times in this one run; the table gives the
-median, the minimum and the maximum, and the ratio to its reference where
-there is one. Nothing here is a pass or fail: it measures and prints.
+Each figure is measured N times (11) in this one run, in turn with its
+reference, so that both sides see the same machine; the table gives the
+median, the minimum and the maximum, and the ratio of the medians where
+there is a reference. Nothing here is a pass or fail: it measures, checks
+that it measured the state it names, and prints.
 """
 import json
 import os
@@ -17,14 +19,22 @@ import tempfile
 import time
 
 BUILD = os.path.abspath(sys.argv[1] if len(sys.argv) > 1 else "build")
-RUNS = int(sys.argv[sys.argv.index("--runs") + 1]) if "--runs" in sys.argv else 3
-TICK = os.sysconf("SC_CLK_TCK")
+RUNS = int(sys.argv[sys.argv.index("--runs") + 1]) if "--runs" in sys.argv else 11
+# Seconds of each CPU sample; CPU time is read in nanoseconds, per thread.
+CPU_SECONDS = 4.0
 
 
 def cpu_seconds(pid):
-    with open(f"/proc/{pid}/stat") as f:
-        fields = f.read().rsplit(")", 1)[1].split()
-    return (int(fields[11]) + int(fields[12])) / TICK  # utime + stime
+    """The CPU time of all of a process's threads so far: the scheduler's
+    nanoseconds, not the 10 ms ticks of /proc/PID/stat."""
+    total = 0
+    for task in os.listdir(f"/proc/{pid}/task"):
+        try:
+            with open(f"/proc/{pid}/task/{task}/schedstat") as f:
+                total += int(f.read().split()[0])
+        except (FileNotFoundError, ProcessLookupError):
+            pass  # a thread that has just ended
+    return total / 1e9
 
 
 def start_xvfb():
@@ -161,7 +171,7 @@ def wait_for_first_present(p, limit=5.0):
     return None
 
 
-def idle_cpu(binary, title, env, seconds=10.0, moving=False):
+def idle_cpu(binary, title, env, seconds=CPU_SECONDS, moving=False):
     """CPU of a program over `seconds`: idle, or with the pointer moving over
     the board after a click on a cell started the clock. The moving run
     checks that the clock advanced (its counter changed on the screen)."""
@@ -221,12 +231,14 @@ def startup(binary, env, title="VESKA2", check=True):
         complete = first is not None and first_present_png(p.log + ".first", shot)
         headless_shot(want)
         complete = complete and differing_pixels(shot, want, (300, 220, 340, 260)) == 0
+    marks = {m[0]: int(m[1]) / 1e6 for m in p.lines("mark")}
     p.stop()
-    return ((first - p.spawned) * 1000 if first else float("nan")), complete
+    return ((first - p.spawned) * 1000 if first else float("nan")), complete, marks, first, p.spawned
 
 
 def tirmol_fps(binary, env, seconds=5.0):
-    """TIRMOL's frames and presents per second over `seconds`."""
+    """TIRMOL's frames and presents per second over `seconds`, from its own
+    count of key polls (one a frame) over its run."""
     p = Program(binary, env, "TIRMOL")
     time.sleep(seconds)
     p.xdotool("key", "--window", p.window, "a")
@@ -258,12 +270,19 @@ def headless():
     return figures
 
 
-def row(name, values, unit, ref=None, goal=""):
+def row(name, values, unit, ref=None, goal="", difference=False):
+    """One line of the table: median, min, max; with a reference, its
+    median and the ratio of the medians (or, with `difference`, the median
+    of the differences of the samples taken side by side)."""
     values = [v for v in values if v == v]
     med = statistics.median(values) if values else float("nan")
     text = f"{name:<46} {med:>12.4g} {min(values) if values else float('nan'):>10.4g} " \
            f"{max(values) if values else float('nan'):>10.4g} {unit:<6}"
-    if ref:
+    if ref and difference:
+        rmed = statistics.median(ref)
+        diffs = [a - b for a, b in zip(values, ref)]
+        text += f" {rmed:>10.4g} {'+' if statistics.median(diffs) >= 0 else ''}{statistics.median(diffs):>7.3f}"
+    elif ref:
         rmed = statistics.median(ref)
         text += f" {rmed:>10.4g} {med / rmed if rmed else float('nan'):>8.3f}"
     else:
@@ -271,67 +290,99 @@ def row(name, values, unit, ref=None, goal=""):
     return text + f"  {goal}"
 
 
+def web(what, *args):
+    """A figure of the browser build, from bench/web_bench.mjs."""
+    site = os.path.join(os.path.dirname(BUILD), "build-web", "site")
+    out = subprocess.run(["node", os.path.join(os.path.dirname(__file__), "web_bench.mjs"), site, what, *map(str, args)],
+                         capture_output=True, text=True)
+    if out.returncode != 0:
+        print(f"bench: web {what}: {out.stderr.strip()[-300:]}", file=sys.stderr)
+        return None
+    return json.loads(out.stdout)
+
+
 def main():
     xvfb, display = start_xvfb()
     base = {"DISPLAY": display, "SDL_AUDIODRIVER": "dummy", "SDL_FRAMEBUFFER_ACCELERATION": "0"}
     soft = dict(base, SDL_RENDER_DRIVER="software")
     veska = os.path.join(BUILD, "VESKA2")
+    site = os.path.join(os.path.dirname(BUILD), "build-web", "site")
+    has_web = os.path.exists(os.path.join(site, "index.html"))
     rows = []
-    checks = {}
+    checks = {"clock ran": [], "first present complete": [], "TIRMOL ran frames": []}
+    f = {k: [] for k in ("idle", "naive", "moving", "soft", "gl", "fps", "presents", "kernel", "webfps",
+                         "starts", "floors", "phases")}
     try:
-        idle, naive, moving, moving_soft, moving_default, lat, starts, floors, fps, presents, kernel = \
-            [], [], [], [], [], [], [], [], [], [], []
-        checks = {"clock ran": [], "first present complete": []}
-        for _ in range(RUNS):
-            idle.append(idle_cpu(veska, "VESKA2", base)[0])
-            naive.append(idle_cpu(os.path.join(BUILD, "bench-naive-poll"), "naive-poll", base)[0])
+        # Every pair in turn, RUNS times: the figure, then its reference.
+        for run in range(RUNS):
+            f["idle"].append(idle_cpu(veska, "VESKA2", base)[0])
+            f["naive"].append(idle_cpu(os.path.join(BUILD, "bench-naive-poll"), "naive-poll", base)[0])
             cpu, l, ok = idle_cpu(veska, "VESKA2", base, moving=True)
-            moving.append(cpu)
+            f["moving"].append(cpu)
             checks["clock ran"].append(ok)
-            lat += l
-            moving_soft.append(idle_cpu(veska, "VESKA2", soft, moving=True)[0])
-            moving_default.append(idle_cpu(veska, "VESKA2", dict(base, SDL_RENDER_DRIVER="opengl"), moving=True)[0])
-            f, pr = tirmol_fps(os.path.join(BUILD, "TIRMOL"), base)
-            fps.append(f)
-            presents.append(pr)
-            kernel.append(float(subprocess.run([os.path.join(BUILD, "bench-tirmol-kernel"), "5"],
-                                               capture_output=True, text=True).stdout))
-        # Start-up and its floor, paired: one of each in turn.
-        for _ in range(max(5, RUNS)):
-            t, ok = startup(veska, base)
-            starts.append(t)
+            f.setdefault("lat", []).extend(l)
+            if run % 4 == 0:  # the other renderers, for comparison only
+                f["soft"].append(idle_cpu(veska, "VESKA2", soft, moving=True)[0])
+                f["gl"].append(idle_cpu(veska, "VESKA2", dict(base, SDL_RENDER_DRIVER="opengl"), moving=True)[0])
+            fps, pr = tirmol_fps(os.path.join(BUILD, "TIRMOL"), base)
+            f["fps"].append(fps)
+            f["presents"].append(pr)
+            checks["TIRMOL ran frames"].append(fps == fps and fps > 1000)
+            f["kernel"].append(float(subprocess.run([os.path.join(BUILD, "bench-tirmol-kernel"), "5"],
+                                                    capture_output=True, text=True).stdout))
+            if has_web:
+                got = web("tirmol", 5)
+                f["webfps"].append(got["tirmolFps"] if got else float("nan"))
+            t, ok, marks, first, spawned = startup(veska, base)
+            f["starts"].append(t)
             checks["first present complete"].append(ok)
-            floors.append(startup(os.path.join(BUILD, "bench-sdl-floor"), base, "sdl-floor", check=False)[0])
-        rows.append(row("1 idle CPU, VESKA2 window, 10 s", idle, "%core", naive, "goal 0.0"))
-        rows.append(row("  reference: naive non-blocking poll", naive, "%core"))
-        rows.append(row("2 pointer moving, clock on, window surface", moving, "%core"))
-        rows.append(row("  the same, SDL software renderer", moving_soft, "%core"))
-        rows.append(row("  the same, SDL OpenGL renderer", moving_default, "%core"))
-        lat.sort()
+            f["phases"].append((marks, first, spawned))
+            f["floors"].append(startup(os.path.join(BUILD, "bench-sdl-floor"), base, "sdl-floor", check=False)[0])
+        webfig = web("all", RUNS, CPU_SECONDS) if has_web else None
+
+        rows.append(row("1 idle CPU, VESKA2 window", f["idle"], "%core", f["naive"], "goal 0.0"))
+        rows.append(row("  reference: naive non-blocking poll", f["naive"], "%core"))
+        rows.append(row("2 pointer moving, clock on, window surface", f["moving"], "%core"))
+        rows.append(row("  the same, SDL software renderer", f["soft"], "%core"))
+        rows.append(row("  the same, SDL OpenGL renderer", f["gl"], "%core"))
+        lat = sorted(f.get("lat", []))
         if lat:
             rows.append(row(f"3 input to present p50 ({len(lat)} events)", [lat[len(lat) // 2]], "ms"))
             rows.append(row(f"  input to present p95", [lat[int(len(lat) * 0.95)]], "ms", None, "goal <= 2"))
-        rows.append(row("4 start-up to the complete picture", starts, "ms", floors, "goal ratio <= 1.10"))
-        rows.append(row("  floor: minimal SDL2 program, one present", floors, "ms"))
+        rows.append(row("4 start-up to the complete picture", f["starts"], "ms", f["floors"], "goal ratio <= 1.10"))
+        rows.append(row("  floor: minimal SDL2 program, one present", f["floors"], "ms"))
+        # Where VESKA2's start-up goes, phase by phase, from its own marks.
+        phases = [("process start to the machine", None, "machine"), ("  SDL_Init (the display)", "machine", "sdl-init"),
+                  ("  the window", "sdl-init", "window"), ("  the program's start-up", "window", "program-ready"),
+                  ("  composing and the first present", "program-ready", None)]
+        for name, a, b in phases:
+            values = []
+            for marks, first, spawned in f["phases"]:
+                t0 = marks.get(a) if a else spawned
+                t1 = marks.get(b) if b else first
+                if t0 is not None and t1 is not None:
+                    values.append((t1 - t0) * 1000)
+            rows.append(row("  " + name, values, "ms"))
         if os.path.exists(os.path.join(BUILD, "bench-headless")):
             for name, values in headless().items():
                 rows.append(row("5 " + name, values, "", None, "goal >= 1e6" if "passes" in name else ""))
-        rows.append(row("6 TIRMOL frames per second, 5 s", fps, "fps", kernel, "goal ratio >= 0.7"))
-        rows.append(row("  limit kernel, the same work, no platform", kernel, "fps"))
-        rows.append(row("  TIRMOL presents per second", presents, "/s", None, "goal 60 at 60 Hz"))
-        site = os.path.join(os.path.dirname(BUILD), "build-web", "site")
-        if os.path.exists(os.path.join(site, "index.html")):
-            web = json.loads(subprocess.run(["node", os.path.join(os.path.dirname(__file__), "web_bench.mjs"), site],
-                                            capture_output=True, text=True, check=True).stdout)
-            rows.append(row("7 web: first picture after navigation", web["firstPictureMs"], "ms", None, "goal <= 150"))
-            rows.append(row("  web: VESKA2 .wasm + .js gzipped", [web["veska2GzipKB"]], "KB", None, "goal < 200"))
-            rows.append(row("  web: page CPU, clock running", [web["clockCpu"]], "%core", [web["blankCpu"]],
-                            "goal <= blank + 1"))
-            rows.append(row("  web: page CPU, a dialog open", [web["dialogCpu"]], "%core", [web["blankCpu"]],
-                            "goal <= blank + 1"))
-            rows.append(row("  web: about:blank", [web["blankCpu"]], "%core"))
-            rows.append(row("  web: TIRMOL frames per second", [web["tirmolFps"]], "fps", fps, "goal ratio >= 0.9"))
-            checks["web clock ran, dialog open"] = [web["clockSeconds"] >= 1 and web["dialogOpen"]]
+        rows.append(row("6 TIRMOL frames per second, 5 s", f["fps"], "fps", f["kernel"], "goal ratio >= 0.9"))
+        rows.append(row("  limit kernel, the same work, no platform", f["kernel"], "fps"))
+        rows.append(row("  TIRMOL presents per second", f["presents"], "/s", None, "goal 60 at 60 Hz"))
+        if has_web:
+            rows.append(row("  web: TIRMOL frames per second, 5 s", f["webfps"], "fps", f["fps"], "goal ratio >= 0.9"))
+        if webfig:
+            rows.append(row("7 web: first picture after navigation, cold", webfig["firstPictureMs"], "ms", None,
+                            "goal <= 80"))
+            rows.append(row("  web: VESKA2 .wasm + .js gzipped", [webfig["veska2GzipKB"]], "KB", None, "goal <= 120"))
+            rows.append(row("  web: VESKA2 .wasm + .js brotli", [webfig["veska2BrotliKB"]], "KB"))
+            for state, key in (("clock running", "clock"), ("a dialog open", "dialog")):
+                rows.append(row(f"  web: page task time, {state}", webfig[key + "Task"], "%core",
+                                webfig[key + "BlankTask"], "goal <= blank + 0.3", difference=True))
+                rows.append(row(f"  web: renderer CPU, {state}", webfig[key + "Renderer"], "%core",
+                                webfig[key + "BlankRenderer"], "goal <= blank + 0.3", difference=True))
+                rows.append(row(f"  web: renderer CPU, about:blank beside it", webfig[key + "BlankRenderer"], "%core"))
+            checks["web clock ran, dialog open"] = [webfig["clockSeconds"] >= 1 and webfig["dialogOpen"]]
     finally:
         xvfb.terminate()
     print(f"{'figure':<46} {'median':>12} {'min':>10} {'max':>10} {'unit':<6} {'reference':>10} {'ratio':>8}  goal")

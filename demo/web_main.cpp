@@ -8,11 +8,10 @@ int main() {
   auto* machine = new platform::WebMachine(platform::WebMachine::LocalMicrosSinceMidnight(), "");
   auto* demo = new tirmol::WormDemo(*machine);
   demo->StartUp();
-  machine->RunInSlices(
-      [demo] { return demo->Step(); },
-      [demo, machine] {
-        demo->End();
-        machine->Ended(0);
-      });
+  machine->RunInSlices([demo] { return demo->Step(); },
+                       [demo, machine] {
+                         demo->End();
+                         machine->Ended(0);
+                       });
   return 0;
 }

@@ -20,6 +20,10 @@ FILE* Create(const std::string& path, const char* mode) {
   return f;
 }
 
+long long SteadyMicros(std::chrono::steady_clock::time_point at = std::chrono::steady_clock::now()) {
+  return std::chrono::duration_cast<std::chrono::microseconds>(at.time_since_epoch()).count();
+}
+
 }  // namespace
 
 void BenchLog::Open() {
@@ -29,6 +33,19 @@ void BenchLog::Open() {
     path_ = log;
   }
 #endif
+  for (const auto& [name, us] : marks_) {
+    if (file_) std::fprintf(file_, "mark %s %lld\n", name, us);
+  }
+  marks_.clear();
+  opened_ = true;
+}
+
+void BenchLog::Mark(const char* name, std::chrono::steady_clock::time_point at) {
+  if (file_) {
+    std::fprintf(file_, "mark %s %lld\n", name, SteadyMicros(at));
+  } else if (VESKA_BENCH_LOG && !opened_) {
+    marks_.emplace_back(name, SteadyMicros(at));
+  }
 }
 
 void BenchLog::Close(std::chrono::steady_clock::duration running) {
@@ -44,14 +61,13 @@ void BenchLog::Presented(const std::vector<uint32_t>& picture, int width, int he
   if (!file_) return;
   ++presents_;
   if (!presentedOnce_) {
+    const long long shownAt = SteadyMicros();  // before the picture is written out
     if (FILE* f = Create(path_ + ".first", "wb")) {
       std::fprintf(f, "%d %d\n", width, height);
       std::fwrite(picture.data(), sizeof(uint32_t), picture.size(), f);
       std::fclose(f);
     }
-    const auto mono =
-        std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now().time_since_epoch());
-    std::fprintf(file_, "first-present %lld\n", static_cast<long long>(mono.count()));
+    std::fprintf(file_, "first-present %lld\n", shownAt);
     presentedOnce_ = true;
   }
   const Uint32 shown = SDL_GetTicks();

@@ -213,6 +213,7 @@ SdlMachine::SdlMachine(int64_t startMicros) : Machine(startMicros), impl_(std::m
 
 std::unique_ptr<SdlMachine> SdlMachine::Create(const std::string& name, const std::string& title,
                                                const WindowOptions& options, std::string& error) {
+  const auto entered = SteadyClock::now();
   const bool driverNamed = Set("SDL_VIDEODRIVER");
   const char* display = std::getenv("DISPLAY");
   if (!driverNamed && !Set("DISPLAY") && !Set("WAYLAND_DISPLAY")) {
@@ -250,6 +251,7 @@ std::unique_ptr<SdlMachine> SdlMachine::Create(const std::string& name, const st
     error = "cannot open the display" + where + ": no X server or Wayland compositor answers";
     return nullptr;
   }
+  const auto initialisedAt = SteadyClock::now();
   std::unique_ptr<SdlMachine> m(new SdlMachine(LocalMicrosSinceMidnight()));
   Impl& d = *m->impl_;
   d.name = name;
@@ -275,6 +277,7 @@ std::unique_ptr<SdlMachine> SdlMachine::Create(const std::string& name, const st
     return nullptr;
   }
   SetWindowTitleForOlderClients(d.window, title);
+  const auto windowAt = SteadyClock::now();
   SDL_SetWindowMinimumSize(d.window, 640, 480);
   SDL_ShowCursor(SDL_DISABLE);
   SDL_StartTextInput();
@@ -285,6 +288,9 @@ std::unique_ptr<SdlMachine> SdlMachine::Create(const std::string& name, const st
   d.exitGuard = new ExitGuard{m.get()};
   on_exit(&SdlMachine::AtProcessExit, d.exitGuard);
 
+  d.bench.Mark("machine", entered);
+  d.bench.Mark("sdl-init", initialisedAt);
+  d.bench.Mark("window", windowAt);
   d.bench.Open();
   m->ModeChanged();
   // A freshly reset mouse driver has its pointer in the middle of the
@@ -681,6 +687,7 @@ void SdlMachine::EndOfStartUp() {
   Impl& d = *impl_;
   if (d.startedUp) return;
   d.startedUp = true;
+  d.bench.Mark("program-ready");
   PresentIfDue(SteadyClock::now(), true);
 }
 
