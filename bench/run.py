@@ -310,7 +310,7 @@ def main():
     has_web = os.path.exists(os.path.join(site, "index.html"))
     rows = []
     checks = {"clock ran": [], "first present complete": [], "TIRMOL ran frames": []}
-    f = {k: [] for k in ("idle", "naive", "moving", "soft", "gl", "fps", "presents", "kernel", "webfps",
+    f = {k: [] for k in ("idle", "naive", "moving", "soft", "gl", "fps", "presents", "kernel", "webfps", "webkernel",
                          "starts", "floors", "phases")}
     try:
         # Every pair in turn, RUNS times: the figure, then its reference.
@@ -333,11 +333,19 @@ def main():
             if has_web:
                 got = web("tirmol", 5)
                 f["webfps"].append(got["tirmolFps"] if got else float("nan"))
-            t, ok, marks, first, spawned = startup(veska, base)
-            f["starts"].append(t)
-            checks["first present complete"].append(ok)
-            f["phases"].append((marks, first, spawned))
-            f["floors"].append(startup(os.path.join(BUILD, "bench-sdl-floor"), base, "sdl-floor", check=False)[0])
+                got = web("kernel", 5)
+                f["webkernel"].append(got["kernelFps"] if got else float("nan"))
+            # Start-up and its floor, the one first and then the other in
+            # turn, so that neither always follows the other's exit.
+            for which in ((0, 1) if run % 2 == 0 else (1, 0)):
+                if which == 0:
+                    t, ok, marks, first, spawned = startup(veska, base)
+                    f["starts"].append(t)
+                    checks["first present complete"].append(ok)
+                    f["phases"].append((marks, first, spawned))
+                else:
+                    f["floors"].append(startup(os.path.join(BUILD, "bench-sdl-floor"), base, "sdl-floor",
+                                               check=False)[0])
         webfig = web("all", RUNS, CPU_SECONDS) if has_web else None
 
         rows.append(row("1 idle CPU, VESKA2 window", f["idle"], "%core", f["naive"], "goal 0.0"))
@@ -371,6 +379,10 @@ def main():
         rows.append(row("  TIRMOL presents per second", f["presents"], "/s", None, "goal 60 at 60 Hz"))
         if has_web:
             rows.append(row("  web: TIRMOL frames per second, 5 s", f["webfps"], "fps", f["fps"], "goal ratio >= 0.9"))
+            # What the browser's WebAssembly itself allows: the same kernel
+            # compiled for the page, against the native one and TIRMOL's.
+            rows.append(row("  web: limit kernel in a page, 5 s", f["webkernel"], "fps", f["kernel"]))
+            rows.append(row("  web: TIRMOL against the kernel in a page", f["webfps"], "fps", f["webkernel"]))
         if webfig:
             rows.append(row("7 web: first picture after navigation, cold", webfig["firstPictureMs"], "ms", None,
                             "goal <= 80"))

@@ -2,6 +2,8 @@
 //
 // node bench/web_bench.mjs SITE_DIR tirmol SECONDS
 //   TIRMOL's frames per second in the page over SECONDS
+// node bench/web_bench.mjs SITE_DIR kernel SECONDS
+//   the limit kernel's, compiled to WebAssembly, in a page (build-web/bench)
 // node bench/web_bench.mjs SITE_DIR all RUNS SECONDS
 //   the first complete picture after navigation with a cold cache (RUNS
 //   times), VESKA2's download size, and RUNS samples of SECONDS each of the
@@ -69,7 +71,17 @@ async function cpu(pages, seconds) {
   }));
 }
 
-if (what === "tirmol") {
+if (what === "kernel") {
+  // The limit kernel compiled to WebAssembly, in a page: it runs for
+  // SECONDS at once and then tells its rate.
+  const seconds = Number(numbers[0] || 5);
+  const bench = await serve(path.join(site, "..", "bench"));
+  const page = await (await browser.newContext()).newPage();
+  await page.goto(`${bench.base}/kernel.html?seconds=${seconds}`);
+  await page.waitForFunction(() => window.kernelFps > 0, null, {timeout: (seconds + 20) * 1000, polling: 200});
+  figures.kernelFps = await page.evaluate(() => window.kernelFps);
+  bench.close();
+} else if (what === "tirmol") {
   const seconds = Number(numbers[0] || 5);
   const demo = await open("/tirmol.html");
   await demo.waitForTimeout(500);
