@@ -32,6 +32,7 @@ window.VeskaPage = {
     const context = canvas.getContext("2d");
     const events = [];
     let image = null;
+    let shownBorder = -1;
     let audio = null;
     let nextTone = 0;
     let ended = false;
@@ -344,8 +345,12 @@ window.VeskaPage = {
         image.data.set(bytes);
         context.putImageData(image, 0, 0);
         if ((window.devicePixelRatio || 1) !== laidOutRatio) layout();
-        wrapper.style.background = "#" + ((border & 0xFF) << 16 | (border & 0xFF00) | (border >> 16 & 0xFF))
-            .toString(16).padStart(6, "0");
+        // The border colour only when it changed: a new style repaints the page.
+        if (border !== shownBorder) {
+          shownBorder = border;
+          wrapper.style.background = "#" + ((border & 0xFF) << 16 | (border & 0xFF00) | (border >> 16 & 0xFF))
+              .toString(16).padStart(6, "0");
+        }
         window.veskaPresents = (window.veskaPresents || 0) + 1;
         if (window.veskaFirstPresentMs === undefined) {
           window.veskaFirstPresentMs = performance.now();
