@@ -69,7 +69,8 @@ class Program:
             self.find_window()
 
     def find_window(self):
-        for _ in range(200):
+        # Up to 10 s: on a loaded machine an OpenGL window takes a while.
+        for _ in range(500):
             r = subprocess.run(["xdotool", "search", "--all", "--pid", str(self.proc.pid), "--name",
                                 f"^{self.title}( |$)"], env=self.env, capture_output=True, text=True)
             if r.stdout.strip():
@@ -176,6 +177,9 @@ def idle_cpu(binary, title, env, seconds=CPU_SECONDS, moving=False):
     the board after a click on a cell started the clock. The moving run
     checks that the clock advanced (its counter changed on the screen)."""
     p = Program(binary, env, title)
+    if p.window is None:  # no window: this sample says so and counts for nothing
+        p.stop()
+        return float("nan"), [], False
     time.sleep(1.0)
     clock_before = None
     if moving:
