@@ -274,10 +274,11 @@ def headless():
     return figures
 
 
-def row(name, values, unit, ref=None, goal="", difference=False):
+def row(name, values, unit, ref=None, goal="", difference=False, paired=False):
     """One line of the table: median, min, max; with a reference, its
     median and the ratio of the medians (or, with `difference`, the median
-    of the differences of the samples taken side by side)."""
+    of the differences of the samples taken side by side; with `paired`,
+    also the median of the ratios of the samples taken in turn)."""
     values = [v for v in values if v == v]
     med = statistics.median(values) if values else float("nan")
     text = f"{name:<46} {med:>12.4g} {min(values) if values else float('nan'):>10.4g} " \
@@ -289,6 +290,12 @@ def row(name, values, unit, ref=None, goal="", difference=False):
     elif ref:
         rmed = statistics.median(ref)
         text += f" {rmed:>10.4g} {med / rmed if rmed else float('nan'):>8.3f}"
+        if paired:
+            # The median of the ratios of the samples taken one after the
+            # other: what a load that comes and goes leaves of the ratio.
+            ratios = [a / b for a, b in zip(values, ref) if b and a == a and b == b]
+            if ratios:
+                text += f" (pairs {statistics.median(ratios):.3f}, {min(ratios):.3f}..{max(ratios):.3f})"
     else:
         text += f" {'':>10} {'':>8}"
     return text + f"  {goal}"
@@ -361,7 +368,8 @@ def main():
         if lat:
             rows.append(row(f"3 input to present p50 ({len(lat)} events)", [lat[len(lat) // 2]], "ms"))
             rows.append(row(f"  input to present p95", [lat[int(len(lat) * 0.95)]], "ms", None, "goal <= 2"))
-        rows.append(row("4 start-up to the complete picture", f["starts"], "ms", f["floors"], "goal ratio <= 1.10"))
+        rows.append(row("4 start-up to the complete picture", f["starts"], "ms", f["floors"], "goal ratio <= 1.10",
+                        paired=True))
         rows.append(row("  floor: minimal SDL2 program, one present", f["floors"], "ms"))
         # Where VESKA2's start-up goes, phase by phase, from its own marks.
         phases = [("process start to the machine", None, "machine"), ("  SDL_Init (the display)", "machine", "sdl-init"),
@@ -378,15 +386,18 @@ def main():
         if os.path.exists(os.path.join(BUILD, "bench-headless")):
             for name, values in headless().items():
                 rows.append(row("5 " + name, values, "", None, "goal >= 1e6" if "passes" in name else ""))
-        rows.append(row("6 TIRMOL frames per second, 5 s", f["fps"], "fps", f["kernel"], "goal ratio >= 0.9"))
+        rows.append(row("6 TIRMOL frames per second, 5 s", f["fps"], "fps", f["kernel"], "goal ratio >= 0.9",
+                        paired=True))
         rows.append(row("  limit kernel, the same work, no platform", f["kernel"], "fps"))
         rows.append(row("  TIRMOL presents per second", f["presents"], "/s", None, "goal 60 at 60 Hz"))
         if has_web:
-            rows.append(row("  web: TIRMOL frames per second, 5 s", f["webfps"], "fps", f["fps"], "goal ratio >= 0.9"))
+            rows.append(row("  web: TIRMOL frames per second, 5 s", f["webfps"], "fps", f["fps"], "goal ratio >= 0.9",
+                            paired=True))
             # What the browser's WebAssembly itself allows: the same kernel
             # compiled for the page, against the native one and TIRMOL's.
-            rows.append(row("  web: limit kernel in a page, 5 s", f["webkernel"], "fps", f["kernel"]))
-            rows.append(row("  web: TIRMOL against the kernel in a page", f["webfps"], "fps", f["webkernel"]))
+            rows.append(row("  web: limit kernel in a page, 5 s", f["webkernel"], "fps", f["kernel"], paired=True))
+            rows.append(row("  web: TIRMOL against the kernel in a page", f["webfps"], "fps", f["webkernel"],
+                            paired=True))
         if webfig:
             rows.append(row("7 web: first picture after navigation, cold", webfig["firstPictureMs"], "ms", None,
                             "goal <= 80"))
