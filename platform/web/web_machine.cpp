@@ -183,12 +183,10 @@ void WebMachine::Persist() {
     if (!bytes.empty() && bytes != kept && web_storage::Store(name, bytes)) kept = bytes;
   }
   const std::vector<uint8_t> bytes = KeptBytes();
-  if (bytes == persisted_) return true;
+  if (bytes == persisted_) return;
   // When the browser refuses them, the page says so and the next wait
   // tries again.
-  if (!web_storage::Store(persistName_, bytes)) return false;
-  persisted_ = bytes;
-  return true;
+  if (web_storage::Store(persistName_, bytes)) persisted_ = bytes;
 }
 
 std::optional<std::vector<uint8_t>> WebMachine::TakeStored() {
@@ -252,12 +250,7 @@ void WebMachine::Ended(int status) {
 void WebMachine::TakeEvents() {
   int numbers[3];
   char text[64];
-  // The page queues input only while it has its turn: after a wait, a
-  // yield or between slices. Asking at every pump in between would only
-  // find the queue as it was.
-  const bool look = pageHadTurn_;
-  pageHadTurn_ = false;
-  while (const int type = look ? web_take_event(numbers, text, sizeof text) : 0) {
+  while (const int type = web_take_event(numbers, text, sizeof text)) {
     if (Replaying()) {
       // The replay is the input; Escape and leaving end it.
       if (type == 6 || (type == 4 && std::string(text) == "Escape")) RequestQuit();
@@ -390,8 +383,7 @@ void WebMachine::KeyPolled() {
       sliceOver_ = true;
     } else {
       web_yield(static_cast<double>(keyPolls_));
-      pageHadTurn_ = true;
-    }
+        }
   }
 }
 
@@ -407,7 +399,6 @@ void WebMachine::Slice() {
   // Steps until a key poll finds the slice's time up; the page then has
   // its turn (input, the picture on the screen) before the next slice.
   sliceOver_ = false;
-  pageHadTurn_ = true;
   while (!sliceOver_) {
     if (step_()) {
       slicing_ = false;
@@ -437,7 +428,6 @@ void WebMachine::IdleWait(bool inputWaiting) {
   ShowFocus();
   Persist();
   web_wait(IdleWaitMillis(UntilReplayDue()));
-  pageHadTurn_ = true;
   quietPasses_ = 0;
   lastYieldMs_ = web_now_ms();
   Pump();

@@ -99,7 +99,6 @@ class WebMachine : public Machine {
   std::vector<uint32_t> picture_;
   double startMs_ = 0, lastPresentMs_ = -1e9, lastYieldMs_ = 0;
   double nowMs_ = 0;         // the page's clock at the last pump
-  bool pageHadTurn_ = true;  // input may have been queued since the last look
   // In slices: the step and the end, and whether this slice's time is up.
   std::function<bool()> step_;
   std::function<void()> done_;
