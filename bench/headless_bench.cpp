@@ -9,7 +9,7 @@ namespace {
 struct Fixture {
   Fixture(int columns, int rows, int mines) : game(machine) {
     game.StartUp();
-    game.settings = {3, static_cast<int16_t>(columns), static_cast<int16_t>(rows), static_cast<int16_t>(mines)};
+    game.UseSettings({3, static_cast<int16_t>(columns), static_cast<int16_t>(rows), static_cast<int16_t>(mines)});
     game.PlaceWindow();
     game.NewGame();
   }
@@ -33,7 +33,7 @@ void FloodReveal30x24(benchmark::State& state) {
   for (auto _ : state) {
     state.PauseTiming();
     f.game.NewGame();
-    f.game.minesPlaced = 1;  // an empty board: the flood opens all of it
+    // No mines laid: the flood opens all of the board.
     state.ResumeTiming();
     f.game.FloodReveal(15, 12);
   }

@@ -6,7 +6,9 @@ set(VESKA_GAME_SOURCES
   game/display/pictures.cpp
   game/display/screen.cpp
   game/input/input.cpp
+  game/board/board.cpp
   game/play/cell_actions.cpp
+  game/play/counters.cpp
   game/play/main_loop.cpp
   game/play/new_game.cpp
   game/play/replay.cpp
@@ -16,4 +18,5 @@ set(VESKA_GAME_SOURCES
   game/dialogs/dialog_frame.cpp
   game/dialogs/new_record_dialog.cpp
   game/dialogs/settings_dialog.cpp
-  game/storage/settings.cpp)
+  game/storage/settings.cpp
+  game/window/window_geometry.cpp)

@@ -32,21 +32,25 @@ bool GameQuery(const veska::Game& g, const platform::Machine& m, const std::stri
     return true;
   }
   if (command == "state") {
-    out << "gameState=" << g.gameState << " minesLeft=" << g.minesLeft << " elapsedSeconds=" << g.elapsedSeconds
-        << " minesPlaced=" << g.minesPlaced << " timerRunning=" << g.timerRunning << " level=" << g.settings.level
-        << " columns=" << g.settings.columns << " rows=" << g.settings.rows << " mineCount=" << g.settings.mineCount
-        << " boardLeft=" << g.boardLeft << " boardTop=" << g.boardTop << " boardRight=" << g.boardRight
-        << " boardBottom=" << g.boardBottom << " windowLeft=" << g.windowLeft << " windowTop=" << g.windowTop
-        << " windowRight=" << g.windowRight << " windowBottom=" << g.windowBottom << " faceX=" << g.faceX
-        << " faceY=" << g.faceY << " menuHover=" << g.menuHover << " dragging=" << g.dragging
-        << " faceArmed=" << g.faceArmed << " buttonArmed=" << g.buttonArmed << " timer=" << TimerName(m.PeriodicState())
+    const veska::Board& b = g.board();
+    const veska::WindowGeometry& w = g.geometry();
+    const veska::Settings& s = g.saved().settings;
+    out << "gameState=" << static_cast<int>(b.State()) << " minesLeft=" << b.MinesLeft()
+        << " elapsedSeconds=" << g.timer().ElapsedSeconds() << " minesPlaced=" << int{b.MinesLaid()}
+        << " timerRunning=" << int{g.timer().Running()} << " level=" << s.level << " columns=" << s.columns
+        << " rows=" << s.rows << " mineCount=" << s.mineCount << " boardLeft=" << w.BoardLeft()
+        << " boardTop=" << w.BoardTop() << " boardRight=" << w.BoardRight() << " boardBottom=" << w.BoardBottom()
+        << " windowLeft=" << w.WindowLeft() << " windowTop=" << w.WindowTop() << " windowRight=" << w.WindowRight()
+        << " windowBottom=" << w.WindowBottom() << " faceX=" << w.FaceX() << " faceY=" << w.FaceY()
+        << " menuHover=" << g.menuHover << " dragging=" << int{g.dragging} << " faceArmed=" << int{g.faceArmed}
+        << " buttonArmed=" << int{g.buttonArmed} << " timer=" << TimerName(m.PeriodicState())
         << " pointer=" << m.MouseVisibility() << " dialog=" << DialogName(g.dialog) << '\n';
   } else if (command == "board") {
     out << BoardText(g);
   } else {
     for (size_t i = 0; i < 3; ++i) {
-      out << g.records.bestTime[i] << ' ';
-      for (uint8_t b : g.records.bestName[i]) out << std::hex << std::setw(2) << std::setfill('0') << int{b};
+      out << g.saved().records.bestTime[i] << ' ';
+      for (uint8_t b : g.saved().records.bestName[i]) out << std::hex << std::setw(2) << std::setfill('0') << int{b};
       out << std::dec << std::setfill(' ') << '\n';
     }
   }
@@ -57,12 +61,14 @@ bool GameQuery(const veska::Game& g, const platform::Machine& m, const std::stri
 
 std::string BoardText(const veska::Game& g) {
   std::string s;
-  for (int r = 0; r < g.settings.rows; ++r) {
-    for (int c = 0; c < g.settings.columns; ++c) {
-      const int v = g.cellValue(c, r), st = g.cellState(c, r);
+  const veska::Board& b = g.board();
+  for (int r = 0; r < g.saved().settings.rows; ++r) {
+    for (int c = 0; c < g.saved().settings.columns; ++c) {
+      const int v = b.Value(c, r);
+      const veska::CellState st = b.StateOf(c, r);
       if (c > 0) s += ' ';
       s += v == veska::kMine ? '*' : v == veska::kHitMine ? 'X' : static_cast<char>('0' + v);
-      s += st == veska::kOpen ? 'o' : st == veska::kFlagged ? 'F' : '.';
+      s += st == veska::CellState::Open ? 'o' : st == veska::CellState::Flagged ? 'F' : '.';
     }
     s += '\n';
   }

@@ -1,18 +1,18 @@
-// What the three dialogs share: the frame, the saved area, the button
+// What the three dialogs share: the frame, the saved_ area, the button
 // tracking, the pacing, the tone and the clock hold and credit.
 #include <algorithm>
 
 #include "game/display/colours.h"
 #include "game/play/game.h"
-#include "game/play/layout.h"
+#include "game/window/layout.h"
 
 namespace veska {
 
 void Game::DrawMainTitleBar(bool active) {
-  const Rect bar = layout::TitleBar(boardLeft, boardTop, boardRight);
-  const Point text = layout::TitleText(boardLeft, boardTop);
-  const Point close = layout::CloseButton(boardTop, boardRight);
-  const Point icon = layout::Icon(boardLeft, boardTop);
+  const Rect bar = layout::TitleBar(geometry_.BoardLeft(), geometry_.BoardTop(), geometry_.BoardRight());
+  const Point text = layout::TitleText(geometry_.BoardLeft(), geometry_.BoardTop());
+  const Point close = layout::CloseButton(geometry_.BoardTop(), geometry_.BoardRight());
+  const Point icon = layout::Icon(geometry_.BoardLeft(), geometry_.BoardTop());
   screen.FillBox(bar.x1, bar.y1, bar.x2, bar.y2, active ? kDarkBlue : kGrey);
   Text("Quarvelintos", kWhite, text.x, text.y);
   screen.PutImage(close.x, close.y, pictures.ClosePictures, 0, PutMode::Copy);
@@ -40,13 +40,13 @@ void Game::DrawSunkenField(int a, int b, int c, int d, int fill) {
 
 void Game::ButtonHover(bool inside, void (Game::*draw)(bool)) {
   if (buttonArmed != 1) return;
-  if (inside && buttonShownPressed == 0) {
-    buttonShownPressed = 1;
+  if (inside && !buttonShownPressed) {
+    buttonShownPressed = true;
     input.MouseHide();
     (this->*draw)(true);
     input.MouseShow();
-  } else if (!inside && buttonShownPressed == 1) {
-    buttonShownPressed = 0;
+  } else if (!inside && buttonShownPressed) {
+    buttonShownPressed = false;
     input.MouseHide();
     (this->*draw)(false);
     input.MouseShow();
@@ -54,8 +54,8 @@ void Game::ButtonHover(bool inside, void (Game::*draw)(bool)) {
 }
 
 void Game::ButtonPress(void (Game::*draw)(bool)) {
-  buttonArmed = 1;
-  buttonShownPressed = 1;
+  buttonArmed = true;
+  buttonShownPressed = true;
   input.MouseHide();
   (this->*draw)(true);
   input.MouseShow();
@@ -63,8 +63,8 @@ void Game::ButtonPress(void (Game::*draw)(bool)) {
 
 bool Game::ButtonReleaseStep(bool (Game::*inside)(int, int) const) {
   if (!input.MouseReleaseCount(platform::kLeft)) return false;
-  if ((this->*inside)(input.mouseX, input.mouseY) && buttonArmed == 1) return true;
-  buttonArmed = 0;
+  if ((this->*inside)(input.mouseX, input.mouseY) && buttonArmed) return true;
+  buttonArmed = false;
   return false;
 }
 
@@ -95,7 +95,7 @@ void Game::WaitNextTick() {
 
 void Game::KeepWhatTheDialogHolds() {
   if (dialog == OpenDialog::NewRecord) AcceptName();
-  if (dialog == OpenDialog::Settings && settingsChanged == 1) ApplySettings();
+  if (dialog == OpenDialog::Settings && settingsChanged) ApplySettings();
   dialog = OpenDialog::None;
 }
 
@@ -104,7 +104,7 @@ void Game::Beep(double ticks) { machine.Tone(1000, ticks); }
 void Game::OpenDialogCommon(int left, int top, int right, int bottom, bool holdsClock) {
   if (holdsClock) {
     dialogOpenTime = machine.TimeOfDay();
-    if (timerRunning == 1) TimerHold();
+    timer_.Hold();
   }
   dialogLeft = left;
   dialogTop = top;
@@ -116,18 +116,17 @@ void Game::OpenDialogCommon(int left, int top, int right, int bottom, bool holds
 }
 
 void Game::CloseDialogCommon(bool creditsClock) {
-  buttonArmed = 0;
-  buttonShownPressed = 0;
+  buttonArmed = false;
+  buttonShownPressed = false;
   input.MouseHide();
   screen.PutImage(dialogLeft, dialogTop, pictures.DialogImage, 0, PutMode::Copy);
   DrawMainTitleBar(true);
-  if (creditsClock && timerRunning == 1) {
-    TimerOn();
+  if (creditsClock && timer_.Running()) {
+    timer_.Resume();
     double open = static_cast<double>(machine.TimeOfDay()) - static_cast<double>(dialogOpenTime);
     // Past midnight the time of day starts again from 0: count the day.
     if (open < 0) open += 86400.0;
-    const int credited = elapsedSeconds + RoundHalfEven(open - 1);
-    elapsedSeconds = static_cast<int16_t>(std::min(credited, 999));
+    timer_.Add(RoundHalfEven(open - 1));
     TimerTick();
   }
   if (!creditsClock) input.MouseShow();

@@ -8,11 +8,10 @@
 namespace veska {
 
 void Game::CheckRecord() {
-  if (gameState != GameWon || settings.level < 0 || settings.level > 2) return;
+  if (board_.State() != GameState::Won || settings.level < 0 || settings.level > 2) return;
   int16_t& best = records.bestTime[static_cast<size_t>(settings.level)];
-  if (best <= elapsedSeconds) return;
-  best = elapsedSeconds;
-  WriteBestGameReplay();
+  if (best <= timer_.ElapsedSeconds()) return;
+  best = static_cast<int16_t>(timer_.ElapsedSeconds());
   NewRecordDialog();
 }
 
@@ -41,14 +40,14 @@ void Game::AcceptName() {
 
 void Game::NewRecordDialog() {
   dialog = OpenDialog::NewRecord;
-  buttonArmed = 0;
-  buttonShownPressed = 0;
+  buttonArmed = false;
+  buttonShownPressed = false;
   OpenDialogCommon(250, 180, 430, 320, false);
   const int L = dialogLeft, T = dialogTop, R = dialogRight;
   DrawDialogFrame(6, "Recorde Estabelecido", 11, false);
   Text(kCongratulations, kBlack, L + 7, T + 27);
   Text(std::string(kLevelWord) + ":" + kLevelLabels[static_cast<size_t>(settings.level)].name, 0, L + 7, T + 39);
-  Text("Tempo:" + std::to_string(elapsedSeconds) + " Segundo(s)", 0, L + 7, T + 51);
+  Text("Tempo:" + std::to_string(timer_.ElapsedSeconds()) + " Segundo(s)", 0, L + 7, T + 51);
   Text("Digite seu nome:", kBlue, L + 7, T + 69);
   DrawSunkenField(L + 12, T + 82, R - 13, T + 97, 15);
   DrawOkButton(false);

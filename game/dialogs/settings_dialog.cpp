@@ -28,8 +28,8 @@ constexpr Field kFields[4] = {
 
 bool Game::SettingsCommand() {
   SettingsDialog();
-  dragBarsReady = 0;
-  if (settingsChanged == 1) {
+  dragBarsReady = false;
+  if (settingsChanged) {
     NewGame();
     return true;
   }
@@ -58,14 +58,13 @@ void Game::ApplySettings() {
     settings.mineCount = number(3);
   }
   ClampBoard(settings);
-  if (boardLeft + 16 * settings.columns + 10 > 639) boardLeft = 629 - 16 * settings.columns;
-  if (boardTop + 16 * settings.rows + 10 > 479) boardTop = 469 - 16 * settings.rows;
+  geometry_.KeepOnScreen(settings.columns, settings.rows);
 }
 
 void Game::SettingsDialog() {
   dialog = OpenDialog::Settings;
-  settingsChanged = 0;
-  radioDirty = 1;
+  settingsChanged = false;
+  radioDirty = true;
   activeField = 0;
   shownField = 0;
   fieldText[1] = std::to_string(settings.rows);
@@ -92,8 +91,8 @@ void Game::SettingsDialog() {
   while (true) {
     input.MouseRead();
     const std::string key = input.ReadKey();
-    if (radioDirty == 1) {
-      radioDirty = 0;
+    if (radioDirty) {
+      radioDirty = false;
       input.MouseHide();
       for (int i = 0; i < 4; ++i) screen.FloodFill(L + 14, T + 34 + 15 * i, i == settings.level ? 0 : 9, 7);
       input.MouseShow();
@@ -134,9 +133,9 @@ void Game::SettingsDialog() {
         for (int f = 1; f <= 3; ++f) {
           if (L + kFields[f].clickLeft < x && x < L + kFields[f].clickRight) {
             settings.level = 3;
-            radioDirty = 1;
+            radioDirty = true;
             activeField = f;
-            settingsChanged = 1;
+            settingsChanged = true;
           }
         }
       }
@@ -145,8 +144,8 @@ void Game::SettingsDialog() {
         for (int i = 0; i < 4; ++i) {
           if (T + 29 + 15 * i < y && y < T + 39 + 15 * i) {
             settings.level = static_cast<int16_t>(i);
-            radioDirty = 1;
-            settingsChanged = 1;
+            radioDirty = true;
+            settingsChanged = true;
           }
         }
       }
@@ -154,7 +153,7 @@ void Game::SettingsDialog() {
     if (ButtonReleaseStep(&Game::InDialogClose)) break;
     WaitNextTick();
   }
-  if (settingsChanged == 1) {
+  if (settingsChanged) {
     ApplySettings();
     WriteSettingsFile();
   }

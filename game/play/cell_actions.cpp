@@ -1,56 +1,68 @@
 // What the mouse does to the board: press, flag, release, the flood
-// reveal, loss and win.
+// reveal, loss and win, and how each shows.
 #include "game/display/colours.h"
 #include "game/play/game.h"
+#include "game/window/layout.h"
 
 namespace veska {
 
-bool Game::PointerInBoard() const {
-  return boardLeft <= input.mouseX && input.mouseX <= boardRight && boardTop <= input.mouseY &&
-         input.mouseY <= boardBottom;
-}
+bool Game::PointerInBoard() const { return geometry_.InBoard(input.mouseX, input.mouseY); }
 
 Game::Cell Game::CellAtPointer() const {
   // The pointer is inside the board, so the quotients are not negative and
-  // division rounds down.
-  int c = (input.mouseX - boardLeft) / 16, r = (input.mouseY - boardTop) / 16;
-  if (c == settings.columns) c = settings.columns - 1;
-  if (r == settings.rows) r = settings.rows - 1;
+  // division rounds down. The board's right and bottom edge lines belong to
+  // the last column and row.
+  int c = (input.mouseX - geometry_.BoardLeft()) / layout::kCell;
+  int r = (input.mouseY - geometry_.BoardTop()) / layout::kCell;
+  if (c == board_.Columns()) c = board_.Columns() - 1;
+  if (r == board_.Rows()) r = board_.Rows() - 1;
   return {c, r};
 }
 
+Point Game::CellCorner(int c, int r) const {
+  return layout::CellCorner(geometry_.BoardLeft(), geometry_.BoardTop(), c, r);
+}
+
 void Game::DrawCovered(int c, int r) {
-  const int x = boardLeft + 16 * c, y = boardTop + 16 * r;
-  screen.PutImage(x + 1, y + 1, pictures.CellPictures, cellState(c, r) == kCovered ? 0 : 1, PutMode::Copy);
+  const Point at = CellCorner(c, r);
+  const size_t picture = board_.StateOf(c, r) == CellState::Covered ? 0 : 1;
+  screen.PutImage(at.x + layout::kCellPicture, at.y + layout::kCellPicture, pictures.CellPictures, picture,
+                  PutMode::Copy);
 }
 
 void Game::DrawOpen(int c, int r) {
-  const int x = boardLeft + 16 * c, y = boardTop + 16 * r;
-  screen.FillBox(x + 1, y + 1, x + 15, y + 15, kLightGrey);
+  const Point at = CellCorner(c, r);
+  screen.FillBox(at.x + 1, at.y + 1, at.x + layout::kCellFillEnd, at.y + layout::kCellFillEnd, kLightGrey);
 }
 
 void Game::DrawNumber(int c, int r, int n) {
   DrawOpen(c, r);
-  const int x = boardLeft + 16 * c, y = boardTop + 16 * r;
-  Text(std::string(1, static_cast<char>('0' + n)), n, x + 5, y + 5);
+  const Point at = CellCorner(c, r);
+  // The number's palette entry is the number itself.
+  Text(std::string(1, static_cast<char>('0' + n)), n, at.x + layout::kCellNumber, at.y + layout::kCellNumber);
+}
+
+void Game::DrawFace() {
+  screen.PutImage(geometry_.FaceX(), geometry_.FaceY(), pictures.FacePictures, static_cast<size_t>(board_.State()),
+                  PutMode::Copy);
+}
+
+void Game::RestorePressedCell() {
+  if (pressedColumn >= 0 && !board_.IsOpen(pressedColumn, pressedRow)) DrawCovered(pressedColumn, pressedRow);
 }
 
 void Game::StartPress() {
-  gameState = GamePressing;
+  board_.Press();
   input.MouseHide();
-  screen.PutImage(faceX, faceY, pictures.FacePictures, 1, PutMode::Copy);
+  DrawFace();
   input.MouseShow();
 }
 
 void Game::TrackPressedCell() {
-  auto restorePressed = [this] {
-    const int s = cellState(pressedColumn, pressedRow);
-    if (s == kCovered || s == kFlagged) DrawCovered(pressedColumn, pressedRow);
-  };
   if (!PointerInBoard()) {
     if (pressedColumn >= 0) {
       input.MouseHide();
-      restorePressed();
+      RestorePressedCell();
       input.MouseShow();
       pressedColumn = -1;
     }
@@ -59,8 +71,8 @@ void Game::TrackPressedCell() {
   const Cell cell = CellAtPointer();
   if (cell.c == pressedColumn && cell.r == pressedRow) return;
   input.MouseHide();
-  if (pressedColumn >= 0) restorePressed();
-  if (cellState(cell.c, cell.r) == kCovered) DrawOpen(cell.c, cell.r);
+  RestorePressedCell();
+  if (board_.StateOf(cell.c, cell.r) == CellState::Covered) DrawOpen(cell.c, cell.r);
   pressedColumn = cell.c;
   pressedRow = cell.r;
   input.MouseShow();
@@ -68,12 +80,7 @@ void Game::TrackPressedCell() {
 
 void Game::ToggleFlag() {
   const Cell cell = CellAtPointer();
-  if (cellState(cell.c, cell.r) == kOpen) return;
-  // A covered cell takes a flag, a flagged one loses it; the counter goes
-  // down by one for a flag set and up by one for a flag taken.
-  const bool flagging = cellState(cell.c, cell.r) == kCovered;
-  cellState(cell.c, cell.r) = flagging ? kFlagged : kCovered;
-  minesLeft = static_cast<int16_t>(minesLeft + (flagging ? -1 : 1));
+  if (!board_.ToggleFlag(cell.c, cell.r)) return;
   input.MouseHide();
   DrawMineCounter();
   DrawCovered(cell.c, cell.r);
@@ -82,28 +89,27 @@ void Game::ToggleFlag() {
 
 void Game::ReleaseOnBoard() {
   if (!PointerInBoard()) {
-    if (gameState == GamePressing) {
+    if (board_.State() == GameState::Pressing) {
       input.MouseHide();
-      screen.PutImage(faceX, faceY, pictures.FacePictures, 0, PutMode::Copy);
-      gameState = GameIdle;
+      board_.EndPress();
+      DrawFace();
       input.MouseShow();
     }
     return;
   }
-  if (gameState != GamePressing) return;
+  if (board_.State() != GameState::Pressing) return;
   const Cell cell = CellAtPointer();
-  if (minesPlaced == 0) {
-    minesPlaced = 1;
-    if (timerRunning == 0) {
-      timerRunning = 1;
-      TimerOn();
+  if (!board_.MinesLaid()) {
+    // The first release on the board starts the clock, showing 1 at once,
+    // and lays the mines.
+    if (!timer_.Running()) {
+      timer_.Start();
       TimerTick();
     }
     LayMines(cell.c, cell.r);
   }
-  const int v = cellValue(cell.c, cell.r);
-  const int s = cellState(cell.c, cell.r);
-  if (v == 0 && (s == kCovered || s == kFlagged)) {
+  const int v = board_.Value(cell.c, cell.r);
+  if (v == 0 && !board_.IsOpen(cell.c, cell.r)) {
     FloodReveal(cell.c, cell.r);
     FinishReveal(cell.c, cell.r, v);
   } else if (v == kMine) {
@@ -114,19 +120,7 @@ void Game::ReleaseOnBoard() {
 }
 
 void Game::LayMines(int c, int r) {
-  for (int m = 0; m < settings.mineCount; ++m) {
-    int i = 0, j = 0;
-    do {
-      i = RoundHalfEven(machine.Random() * (settings.columns - 1));
-      j = RoundHalfEven(machine.Random() * (settings.rows - 1));
-    } while (cellValue(i, j) == kMine || (i == c && j == r));
-    cellValue(i, j) = kMine;
-    const int around[8][2] = {{-1, -1}, {0, -1}, {1, -1}, {-1, 0}, {1, 0}, {-1, 1}, {0, 1}, {1, 1}};
-    for (const auto& d : around) {
-      int16_t& n = cellValue(i + d[0], j + d[1]);
-      if (n < kMine) ++n;
-    }
-  }
+  board_.LayMinesOnFirstRelease(c, r, [this] { return machine.Random(); });
 }
 
 void Game::FloodReveal(int c, int r) {
@@ -136,8 +130,8 @@ void Game::FloodReveal(int c, int r) {
   // released cell; the cells the fill reached are the area. Grey is made
   // to look like the desktop meanwhile, so nothing shows; when the window
   // covers that corner the drawing goes 600 pixels to the right.
-  const int columns = settings.columns, rows = settings.rows;
-  const bool shifted = boardLeft <= columns;
+  const int columns = board_.Columns(), rows = board_.Rows();
+  const bool shifted = geometry_.BoardLeft() <= columns;
   if (shifted) screen.SetDrawingOffset(600);
   screen.SetPaletteEntry(kGrey, 0, 32, 0);
   input.MouseHide();
@@ -145,104 +139,104 @@ void Game::FloodReveal(int c, int r) {
   screen.DrawBox(0, 0, columns, rows, kDesktop, kSolid);
   for (int i = 0; i < columns; ++i) {
     for (int j = 0; j < rows; ++j) {
-      screen.SetPixel(i, j, cellValue(i, j) == 0 ? kGrey : kDesktop);
-      if (cellState(i, j) == kOpen) screen.SetPixel(i, j, kDesktop);
+      screen.SetPixel(i, j, board_.Value(i, j) == 0 ? kGrey : kDesktop);
+      if (board_.IsOpen(i, j)) screen.SetPixel(i, j, kDesktop);
     }
   }
   screen.FloodFill(c, r, kDesktop, kDesktop);
+  // reached(i, j): the fill reached the cell (or it was not empty).
+  std::array<std::array<bool, Board::kMaxRows>, Board::kMaxColumns> reached{};
   for (int i = 0; i < columns; ++i) {
-    for (int j = 0; j < rows; ++j) cellMark(i, j) = static_cast<int16_t>(screen.ReadPixel(i, j));
+    for (int j = 0; j < rows; ++j) reached[i][j] = screen.ReadPixel(i, j) == kDesktop;
   }
   screen.PutImage(0, 0, pictures.DialogImage, 0, PutMode::Copy);
   if (shifted) screen.SetDrawingOffset(0);
   screen.SetPaletteEntry(kGrey, 32, 32, 32);
+  OpenReachedArea(reached);
+  input.MouseShow();
+}
+
+void Game::OpenReachedArea(const std::array<std::array<bool, Board::kMaxRows>, Board::kMaxColumns>& reached) {
+  const int columns = board_.Columns(), rows = board_.Rows();
+  auto coveredReached = [&](int p, int q) { return board_.StateOf(p, q) == CellState::Covered && reached[p][q]; };
   for (int i = 0; i < columns; ++i) {
     for (int j = 0; j < rows; ++j) {
-      if (cellMark(i, j) != kDesktop || cellState(i, j) != kCovered || cellValue(i, j) != 0) continue;
+      if (!coveredReached(i, j) || board_.Value(i, j) != 0) continue;
+      // The reveal visits the neighbours in this order of its own; the
+      // numbers it opens are the same in any order.
       const int around[8][2] = {{-1, -1}, {-1, 0}, {0, -1}, {-1, 1}, {0, 1}, {1, -1}, {1, 0}, {1, 1}};
       for (const auto& d : around) {
         const int p = i + d[0], q = j + d[1];
         if (p < 0 || q < 0 || p >= columns || q >= rows) continue;
-        if (cellState(p, q) == kCovered && cellMark(p, q) == kDesktop && cellValue(p, q) > 0) OpenNumberCell(p, q);
+        if (coveredReached(p, q) && board_.Value(p, q) > 0) OpenNumberCell(p, q);
       }
-      cellState(i, j) = kOpen;
+      board_.Open(i, j);
       DrawOpen(i, j);
     }
   }
-  input.MouseShow();
 }
 
 void Game::OpenNumberCell(int p, int q) {
-  cellState(p, q) = kOpen;
-  DrawNumber(p, q, cellValue(p, q));
+  board_.Open(p, q);
+  DrawNumber(p, q, board_.Value(p, q));
 }
 
 void Game::FinishReveal(int c, int r, int v) {
-  cellState(c, r) = kOpen;
+  board_.Open(c, r);
   input.MouseHide();
-  screen.PutImage(faceX, faceY, pictures.FacePictures, 0, PutMode::Copy);
-  if (pressedColumn >= 0) {
-    const int s = cellState(pressedColumn, pressedRow);
-    if (s == kCovered || s == kFlagged) DrawCovered(pressedColumn, pressedRow);
-  }
+  board_.EndPress();
+  DrawFace();
+  RestorePressedCell();
   if (v > 0) {
     DrawNumber(c, r, v);
   } else {
     DrawOpen(c, r);
   }
-  gameState = GameIdle;
   input.MouseShow();
-  int open = 0;
-  for (int i = 0; i < settings.columns; ++i) {
-    for (int j = 0; j < settings.rows; ++j) open += cellState(i, j) == kOpen ? 1 : 0;
-  }
-  if (settings.mineCount + open >= settings.rows * settings.columns) WinGame();
+  if (board_.AllSafeCellsOpen()) WinGame();
 }
+
+void Game::StopTimer() { timer_.Stop(); }
 
 void Game::LoseGame(int c, int r) {
   input.MouseHide();
-  screen.PutImage(faceX, faceY, pictures.FacePictures, 2, PutMode::Copy);
-  for (int i = 0; i < settings.columns; ++i) {
-    for (int j = 0; j < settings.rows; ++j) {
-      const int x = boardLeft + 16 * i, y = boardTop + 16 * j;
-      if (cellValue(i, j) == kMine) {
-        DrawOpen(i, j);
-        screen.PutImage(x + 2, y + 2, pictures.MinePicture, 0, PutMode::Copy);
-        cellState(i, j) = kOpen;
-      } else if (cellState(i, j) == kFlagged) {
-        DrawOpen(i, j);
-        screen.PutImage(x + 2, y + 2, pictures.MinePicture, 0, PutMode::Copy);
-        screen.DrawLine(x + 1, y + 1, x + 15, y + 15, kRed, kSolid);
-        screen.DrawLine(x + 15, y + 1, x + 1, y + 15, kRed, kSolid);
-      }
+  screen.PutImage(geometry_.FaceX(), geometry_.FaceY(), pictures.FacePictures, static_cast<size_t>(GameState::Lost),
+                  PutMode::Copy);
+  for (int i = 0; i < board_.Columns(); ++i) {
+    for (int j = 0; j < board_.Rows(); ++j) {
+      const Point at = CellCorner(i, j);
+      const int x = at.x, y = at.y;
+      const bool mine = board_.Value(i, j) == kMine;
+      if (!mine && board_.StateOf(i, j) != CellState::Flagged) continue;
+      DrawOpen(i, j);
+      screen.PutImage(x + layout::kCellMine, y + layout::kCellMine, pictures.MinePicture, 0, PutMode::Copy);
+      if (mine) continue;
+      // A flag on a cell without a mine: the mine crossed out in red.
+      screen.DrawLine(x + 1, y + 1, x + 15, y + 15, kRed, kSolid);
+      screen.DrawLine(x + 15, y + 1, x + 1, y + 15, kRed, kSolid);
     }
   }
-  const int x = boardLeft + 16 * c, y = boardTop + 16 * r;
-  screen.FillBox(x + 1, y + 1, x + 15, y + 15, kRed);
-  screen.PutImage(x + 2, y + 2, pictures.HitMinePicture, 0, PutMode::Copy);
-  cellValue(c, r) = kHitMine;
-  TimerOff();
-  timerRunning = 0;
-  gameState = GameLost;
-  machine.StopInputLog();
+  const Point at = CellCorner(c, r);
+  screen.FillBox(at.x + 1, at.y + 1, at.x + layout::kCellFillEnd, at.y + layout::kCellFillEnd, kRed);
+  screen.PutImage(at.x + layout::kCellMine, at.y + layout::kCellMine, pictures.HitMinePicture, 0, PutMode::Copy);
+  board_.Lose(c, r);
+  StopTimer();
   input.MouseShow();
 }
 
 void Game::WinGame() {
   input.MouseHide();
-  screen.PutImage(faceX, faceY, pictures.FacePictures, 3, PutMode::Copy);
-  for (int i = 0; i < settings.columns; ++i) {
-    for (int j = 0; j < settings.rows; ++j) {
-      if (cellValue(i, j) != kMine) continue;
-      cellState(i, j) = kFlagged;
-      const int x = boardLeft + 16 * i, y = boardTop + 16 * j;
-      screen.PutImage(x + 1, y + 1, pictures.CellPictures, 1, PutMode::Copy);
+  board_.Win();
+  DrawFace();
+  for (int i = 0; i < board_.Columns(); ++i) {
+    for (int j = 0; j < board_.Rows(); ++j) {
+      if (board_.Value(i, j) != kMine) continue;
+      const Point at = CellCorner(i, j);
+      screen.PutImage(at.x + layout::kCellPicture, at.y + layout::kCellPicture, pictures.CellPictures, 1,
+                      PutMode::Copy);
     }
   }
-  gameState = GameWon;
-  machine.StopInputLog();
-  TimerOff();
-  timerRunning = 0;
+  StopTimer();
   input.MouseShow();
 }
 

@@ -2,76 +2,34 @@
 // VESKA2: the whole game's state and operations, on one machine.
 #include <array>
 #include <cstdint>
-#include <optional>
 #include <string>
 
+#include "game/board/board.h"
 #include "game/display/data_list.h"
 #include "game/display/font.h"
 #include "game/display/pictures.h"
 #include "game/display/screen.h"
 #include "game/input/input.h"
+#include "game/play/timer.h"
 #include "game/storage/settings.h"
+#include "game/window/layout.h"
+#include "game/window/window_geometry.h"
 #include "platform/machine.h"
 
 namespace veska {
 
-enum GameStateCode : int16_t { GameIdle = 0, GamePressing = 1, GameLost = 2, GameWon = 3 };
-
-// What cellValue holds: the count of mines among the eight neighbours,
-// 0..8, or one of these.
-constexpr int16_t kMine = 10;
-constexpr int16_t kHitMine = 11;  // the mine whose opening lost the game
-
-// What cellState holds.
-enum CellStateCode : int16_t {
-  kCovered = 0,
-  kOpen = 1,
-  kFlagged = -1,  // the bitwise complement of kCovered: a toggle is ~state
-};
-
-// A board array indexed (column, row) with column -1..30 and row -1..24:
-// the board and a guard cell on every side.
-class CellArray {
- public:
-  int16_t& operator()(int c, int r) { return cells_[static_cast<size_t>((c + 1) * 26 + (r + 1))]; }
-  int16_t operator()(int c, int r) const { return cells_[static_cast<size_t>((c + 1) * 26 + (r + 1))]; }
-
- private:
-  std::array<int16_t, 32 * 26> cells_{};
-};
-
 // Which dialog is open, for the headless queries.
 enum class OpenDialog { None, Settings, BestTimes, NewRecord };
-
-// The game's state, grouped by what owns it; Game has them all, under these
-// same names, so a reader sees at once what each part of the game touches.
-
-// The board and the game on it (board model, cell actions, the clock).
-struct BoardState {
-  // cellValue: 0..8, kMine or kHitMine. cellState: a CellStateCode.
-  // cellMark: scratch for the flood reveal, the colour the reveal's flood
-  // fill left at the cell's pixel (kDesktop where it reached).
-  CellArray cellValue, cellState, cellMark;
-  int16_t gameState = GameIdle;
-  int16_t minesLeft = 0, elapsedSeconds = 0, minesPlaced = 0, timerRunning = 0;
-  int pressedColumn = 0, pressedRow = 0;  // the cell shown pressed, -1 for none
-};
-
-// Where the window is, worked out from the board's corner (PlaceWindow,
-// ComputeGeometry), and whether the drag outline's bars are made.
-struct WindowGeometry {
-  int boardLeft = 0, boardTop = 0, boardRight = 0, boardBottom = 0;
-  int windowLeft = 0, windowTop = 0, windowRight = 0, windowBottom = 0, windowWidth = 0, windowHeight = 0;
-  int faceX = 0, faceY = 0;
-  int16_t dragBarsReady = 0;
-};
 
 // The main loop's own: the menu highlight, the drag, the armed buttons (the
 // tracked button is shared with the dialogs).
 struct MainLoopState {
   int menuHover = 0, menuHoverShown = 0;
-  int dragging = 0, dragX = 0, dragY = 0, outlineX = 0, outlineY = 0;
-  int faceArmed = 0, buttonArmed = 0, buttonShownPressed = 0;
+  bool dragging = false;
+  int dragX = 0, dragY = 0, outlineX = 0, outlineY = 0;
+  bool faceArmed = false, buttonArmed = false, buttonShownPressed = false;
+  int pressedColumn = 0, pressedRow = 0;  // the cell shown pressed, -1 for none
+  bool dragBarsReady = false;             // the drag outline's bars are made for this window's size
 };
 
 // The open dialog and what its loop keeps.
@@ -80,11 +38,12 @@ struct DialogState {
   int dialogLeft = 0, dialogTop = 0, dialogRight = 0, dialogBottom = 0;
   float lastTick = 0, dialogOpenTime = 0;
   std::string typedName;
-  int settingsChanged = 0, radioDirty = 0, activeField = 0, shownField = 0;
+  bool settingsChanged = false, radioDirty = false;
+  int activeField = 0, shownField = 0;
   std::array<std::string, 4> fieldText;  // 1 rows, 2 columns, 3 mines
 };
 
-class Game : public BoardState, public WindowGeometry, public MainLoopState, public DialogState {
+class Game : public MainLoopState, public DialogState {
  public:
   explicit Game(platform::Machine& machine);
 
@@ -102,18 +61,26 @@ class Game : public BoardState, public WindowGeometry, public MainLoopState, pub
   // The settings file is opened the machine's way.
   FileOpener OpenFileThroughMachine();
 
+  // The settings a new game takes (the headless tests' way to choose a
+  // board; the player's is the settings dialog).
+  void UseSettings(const Settings& s) { settings = s; }
+  // The parts, for reading (the queries, the tests); the board's and the
+  // clock's own transitions keep them whole.
+  Board& board() { return board_; }
+  const Board& board() const { return board_; }
+  Timer& timer() { return timer_; }
+  const Timer& timer() const { return timer_; }
+  const WindowGeometry& geometry() const { return geometry_; }
+  const SavedState& saved() const { return saved_; }
+
   // ---- Board and window (new_game.cpp)
   void PlaceWindow();
   void ComputeGeometry();
+  // The board's corner moves there and the rest of the window follows.
+  void MoveBoardTo(int left, int top);
   void NewGame();
+  void MakeDragBars();
   void DrawWindow();
-
-  // ---- Replays (replay.cpp)
-  // Starts the game the machine's replay names, if any.
-  void StartReplayedGame();
-  // Writes this game's replay beside the settings file as VESKA-N.REP (N
-  // the level, 1..3); a failure is reported and the game goes on.
-  void WriteBestGameReplay();
 
   // ---- Cell actions (cell_actions.cpp)
   struct Cell {
@@ -126,7 +93,9 @@ class Game : public BoardState, public WindowGeometry, public MainLoopState, pub
   void ToggleFlag();
   void ReleaseOnBoard();
   void LayMines(int c, int r);
+  void StopTimer();
   void FloodReveal(int c, int r);
+  void OpenReachedArea(const std::array<std::array<bool, Board::kMaxRows>, Board::kMaxColumns>& reached);
   void OpenNumberCell(int p, int q);
   void FinishReveal(int c, int r, int v);
   void LoseGame(int c, int r);
@@ -134,12 +103,14 @@ class Game : public BoardState, public WindowGeometry, public MainLoopState, pub
   void DrawCovered(int c, int r);
   void DrawOpen(int c, int r);
   void DrawNumber(int c, int r, int n);
+  void DrawFace();
+  void RestorePressedCell();
+  Point CellCorner(int c, int r) const;
 
   // ---- Clock and counters (timer.cpp)
-  void TimerOn();
-  void TimerOff();
-  void TimerHold();
+  // The once-per-second event's handler: a second more, shown.
   void TimerTick();
+  void DrawCounter(const Rect& box, int value);
   void DrawMineCounter();
   void DrawTimeCounter();
 
@@ -197,29 +168,17 @@ class Game : public BoardState, public WindowGeometry, public MainLoopState, pub
   Pictures pictures;
   DataList data;
 
+  Board board_;
+  Timer timer_;
+  WindowGeometry geometry_;
+
   // Settings and records (read from and written to the file).
-  SavedState saved;
-  Settings& settings = saved.settings;
-  Records& records = saved.records;
+  SavedState saved_;
+  Settings& settings = saved_.settings;
+  Records& records = saved_.records;
 
   // The settings file's name on this machine.
   std::string settingsPath;
 };
-
-// Where a replayed game starts: its settings and its board's corner, as
-// the header of a best game's replay holds them ("level=0 columns=9 rows=9
-// mines=10 left=248 top=228").
-struct ReplayedGame {
-  Settings settings;
-  int boardLeft = 0, boardTop = 0;
-};
-std::string ReplayedGameLine(const ReplayedGame& game);
-// Nothing when the line is malformed or names a board the game cannot have.
-std::optional<ReplayedGame> ParseReplayedGame(const std::string& line);
-
-// Rounds to the nearest integer, halves to the even neighbour.
-int RoundHalfEven(double v);
-// Decimal digits padded with "0" to three characters (the counters).
-std::string CounterText(int value);
 
 }  // namespace veska

@@ -2,43 +2,47 @@
 // presses and releases.
 #include "game/display/colours.h"
 #include "game/play/game.h"
-#include "game/play/layout.h"
+#include "game/window/layout.h"
 
 namespace veska {
 
 int Game::MenuItemAtPointer() const {
   for (int item = 1; item <= layout::kMenuItems; ++item) {
-    if (layout::MenuItem(item, boardLeft, boardTop).hit.Contains(input.mouseX, input.mouseY)) return item;
+    if (layout::MenuItem(item, geometry_.BoardLeft(), geometry_.BoardTop()).hit.Contains(input.mouseX, input.mouseY))
+      return item;
   }
   return 0;
 }
 
-bool Game::InFace() const { return layout::FaceHit(faceX, faceY).Contains(input.mouseX, input.mouseY); }
+bool Game::InFace() const {
+  return layout::FaceHit(geometry_.FaceX(), geometry_.FaceY()).Contains(input.mouseX, input.mouseY);
+}
 
 bool Game::InTitleBar() const {
-  return layout::TitleBarHit(boardLeft, boardTop, boardRight).Contains(input.mouseX, input.mouseY);
+  return layout::TitleBarHit(geometry_.BoardLeft(), geometry_.BoardTop(), geometry_.BoardRight())
+      .Contains(input.mouseX, input.mouseY);
 }
 
 bool Game::InCloseButton() const {
-  return layout::CloseButtonHit(boardTop, boardRight).Contains(input.mouseX, input.mouseY);
+  return layout::CloseButtonHit(geometry_.BoardTop(), geometry_.BoardRight()).Contains(input.mouseX, input.mouseY);
 }
 
 void Game::PutOutline(int x, int y) {
   screen.PutImage(x, y, pictures.DragBarV, 0, PutMode::Xor);
   screen.PutImage(x + 3, y, pictures.DragBarH, 0, PutMode::Xor);
-  screen.PutImage(x + 3, y + windowHeight - 2, pictures.DragBarH, 0, PutMode::Xor);
-  screen.PutImage(x + windowWidth - 2, y, pictures.DragBarV, 0, PutMode::Xor);
+  screen.PutImage(x + 3, y + geometry_.WindowHeight() - 2, pictures.DragBarH, 0, PutMode::Xor);
+  screen.PutImage(x + geometry_.WindowWidth() - 2, y, pictures.DragBarV, 0, PutMode::Xor);
 }
 
 void Game::DrawMenuItem(int item, bool highlighted) {
-  const layout::MenuItemLayout it = layout::MenuItem(item, boardLeft, boardTop);
+  const layout::MenuItemLayout it = layout::MenuItem(item, geometry_.BoardLeft(), geometry_.BoardTop());
   screen.FillBox(it.box.x1, it.box.y1, it.box.x2, it.box.y2, highlighted ? kDarkRed : kLightGrey);
   Text(it.label, highlighted ? kGoldenYellow : kBlack, it.text.x, it.text.y);
 }
 
 void Game::ShowCloseButton() {
   input.MouseHide();
-  const Point at = layout::CloseButton(boardTop, boardRight);
+  const Point at = layout::CloseButton(geometry_.BoardTop(), geometry_.BoardRight());
   screen.PutImage(at.x, at.y, pictures.ClosePictures, static_cast<size_t>(buttonShownPressed), PutMode::Copy);
   input.MouseShow();
 }
@@ -53,9 +57,9 @@ void Game::MainLoopPass() {
   // kept inside the screen at the right and the bottom.
   dragX = input.mouseX;
   dragY = input.mouseY;
-  if (dragX + windowWidth > 639) dragX = 639 - windowWidth;
-  if (dragY + windowHeight > 479) dragY = 479 - windowHeight;
-  if ((dragX != outlineX || dragY != outlineY) && dragging == 1) {
+  if (dragX + geometry_.WindowWidth() > 639) dragX = 639 - geometry_.WindowWidth();
+  if (dragY + geometry_.WindowHeight() > 479) dragY = 479 - geometry_.WindowHeight();
+  if ((dragX != outlineX || dragY != outlineY) && dragging) {
     input.MouseHide();
     PutOutline(dragX, dragY);
     PutOutline(outlineX, outlineY);
@@ -77,16 +81,16 @@ void Game::MainLoopPass() {
   }
 
   // A held left button presses the cell under the pointer.
-  if (gameState == GamePressing && input.mouseButtons == 1) TrackPressedCell();
+  if (board_.State() == GameState::Pressing && input.mouseButtons == 1) TrackPressedCell();
 
   // The close button's look follows the pointer while armed.
-  if (buttonArmed == 1) {
+  if (buttonArmed) {
     const bool inside = InCloseButton();
-    if (inside && buttonShownPressed == 0) {
-      buttonShownPressed = 1;
+    if (inside && !buttonShownPressed) {
+      buttonShownPressed = true;
       ShowCloseButton();
-    } else if (!inside && buttonShownPressed == 1) {
-      buttonShownPressed = 0;
+    } else if (!inside && buttonShownPressed) {
+      buttonShownPressed = false;
       ShowCloseButton();
     }
   }
@@ -109,9 +113,9 @@ void Game::MainLoopPass() {
       if (SettingsCommand()) return;
     }
     if (menuHover == 3 && MenuItemAtPointer() == 3) BestTimesCommand();
-    if (InFace() && input.mouseButtons == 1) faceArmed = 1;
-    if (InTitleBar() && input.mouseButtons == 1 && dragging == 0) {
-      dragging = 1;
+    if (InFace() && input.mouseButtons == 1) faceArmed = true;
+    if (InTitleBar() && input.mouseButtons == 1 && !dragging) {
+      dragging = true;
       input.MouseHide();
       PutOutline(dragX, dragY);
       input.MouseShow();
@@ -119,11 +123,11 @@ void Game::MainLoopPass() {
       outlineY = dragY;
     }
     if (InCloseButton() && input.mouseButtons == 1) {
-      buttonArmed = 1;
-      buttonShownPressed = 1;
+      buttonArmed = true;
+      buttonShownPressed = true;
       ShowCloseButton();
     }
-    const bool playable = gameState == GameIdle || gameState == GamePressing;
+    const bool playable = board_.State() == GameState::Idle || board_.State() == GameState::Pressing;
     if (PointerInBoard() && playable && input.mouseButtons == 2) ToggleFlag();
     if (PointerInBoard() && playable && input.mouseButtons == 1) StartPress();
   }
@@ -131,37 +135,36 @@ void Game::MainLoopPass() {
   // The left release: ends a drag, then a new game from the face, the end
   // from the close button, or the cell's opening on the board.
   if (!input.MouseReleaseCount(platform::kLeft)) return;
-  if (dragging == 1) EndDrag();
-  if (InFace() && faceArmed == 1) {
+  if (dragging) EndDrag();
+  if (InFace() && faceArmed) {
     input.MouseHide();
-    TimerOff();
-    timerRunning = 0;
     NewGame();
     return;
   }
-  if (InCloseButton() && buttonArmed == 1) SaveSettingsAndExit();
-  faceArmed = 0;
-  if (buttonArmed == 1) {
-    buttonArmed = 0;
-    buttonShownPressed = 0;
+  if (InCloseButton() && buttonArmed) SaveSettingsAndExit();
+  faceArmed = false;
+  if (buttonArmed) {
+    buttonArmed = false;
+    buttonShownPressed = false;
     ShowCloseButton();
   }
   ReleaseOnBoard();
 }
 
 void Game::EndDrag() {
-  dragging = 0;
+  dragging = false;
   input.MouseHide();
   PutOutline(outlineX, outlineY);
-  if (timerRunning == 1) TimerHold();
-  screen.SaveRect(windowLeft, windowTop, windowRight, windowBottom, pictures.WindowImage, 0);
-  screen.FillBox(windowLeft, windowTop, windowRight, windowBottom, kDesktop);
-  boardLeft = outlineX + 13;
-  boardTop = outlineY + 84;
-  screen.PutImage(boardLeft - 13, boardTop - 84, pictures.WindowImage, 0, PutMode::Copy);
+  timer_.Hold();
+  screen.SaveRect(geometry_.WindowLeft(), geometry_.WindowTop(), geometry_.WindowRight(), geometry_.WindowBottom(),
+                  pictures.WindowImage, 0);
+  screen.FillBox(geometry_.WindowLeft(), geometry_.WindowTop(), geometry_.WindowRight(), geometry_.WindowBottom(),
+                 kDesktop);
+  geometry_.MoveBoardTo(outlineX + layout::kFrameLeft, outlineY + layout::kFrameTop);
+  screen.PutImage(outlineX, outlineY, pictures.WindowImage, 0, PutMode::Copy);
   input.MouseShow();
   ComputeGeometry();
-  if (timerRunning == 1) TimerOn();
+  timer_.Resume();
 }
 
 }  // namespace veska

@@ -1,70 +1,57 @@
 // The window layout and NewGame.
-#include <cmath>
-
 #include "game/display/colours.h"
 #include "game/play/game.h"
-#include "game/play/layout.h"
+#include "game/window/layout.h"
 
 namespace veska {
 
-int RoundHalfEven(double v) { return static_cast<int>(std::nearbyint(v)); }
-
 void Game::PlaceWindow() {
-  boardLeft = (640 - 16 * settings.columns) / 2;
-  boardTop = RoundHalfEven((480.0 - 16 * settings.rows + 73) / 2);
-  dragBarsReady = 0;
+  geometry_.Place(settings.columns, settings.rows);
+  dragBarsReady = false;
 }
 
-void Game::ComputeGeometry() {
-  boardRight = boardLeft + 16 * settings.columns;
-  boardBottom = boardTop + 16 * settings.rows;
-  windowTop = boardTop - 84;
-  windowBottom = boardBottom + 10;
-  windowHeight = windowBottom - windowTop;
-  windowLeft = boardLeft - 13;
-  windowRight = boardRight + 10;
-  windowWidth = windowRight - windowLeft;
-  faceX = RoundHalfEven(boardLeft + (boardRight - boardLeft - 19) / 2.0);
-  faceY = boardTop - 36;
+void Game::ComputeGeometry() { geometry_.Compute(settings.columns, settings.rows); }
+
+void Game::MoveBoardTo(int left, int top) {
+  geometry_.MoveBoardTo(left, top);
+  ComputeGeometry();
 }
 
 void Game::NewGame() {
-  TimerOff();
-  timerRunning = 0;
-  elapsedSeconds = 0;
-  minesPlaced = 0;
-  minesLeft = settings.mineCount;
-  for (int c = 0; c <= settings.columns; ++c) {
-    for (int r = 0; r <= settings.rows; ++r) {
-      cellValue(c, r) = 0;
-      cellState(c, r) = 0;
-    }
-  }
-  gameState = GameIdle;
+  StopTimer();
+  timer_.Reset();
+  board_.Reset(settings.columns, settings.rows, settings.mineCount);
   machine.SeedRandom(machine.TimeOfDay());
   // A replay of this game starts here, from the board this seed gives.
   machine.StartInputLog();
   ComputeGeometry();
-  if (dragBarsReady == 0) {
-    screen.FillBox(0, 0, 2, windowHeight, kWhite);
-    screen.FillBox(0, 0, windowWidth, 2, kWhite);
-    screen.SaveRect(0, 0, 2, windowHeight, pictures.DragBarV, 0);
-    screen.SaveRect(0, 0, windowWidth - 6, 2, pictures.DragBarH, 0);
-    screen.FillBox(0, 0, 639, 479, kDesktop);
-    dragBarsReady = 1;
-  }
+  if (!dragBarsReady) MakeDragBars();
   DrawWindow();
-  for (int c = 0; c < settings.columns; ++c) {
-    for (int r = 0; r < settings.rows; ++r) {
-      const int x = boardLeft + 16 * c, y = boardTop + 16 * r;
-      screen.DrawBox(x, y, x + 16, y + 16, kDarkGrey, kSolid);
-      screen.PutImage(x + 1, y + 1, pictures.CellPictures, 0, PutMode::Copy);
+  for (int c = 0; c < board_.Columns(); ++c) {
+    for (int r = 0; r < board_.Rows(); ++r) {
+      const Point at = CellCorner(c, r);
+      screen.DrawBox(at.x, at.y, at.x + layout::kCell, at.y + layout::kCell, kDarkGrey, kSolid);
+      screen.PutImage(at.x + layout::kCellPicture, at.y + layout::kCellPicture, pictures.CellPictures, 0,
+                      PutMode::Copy);
     }
   }
 }
 
+void Game::MakeDragBars() {
+  // The bars are drawn in the screen's corner and saved; the screen is the
+  // bare desktop after.
+  const int height = geometry_.WindowHeight(), width = geometry_.WindowWidth();
+  screen.FillBox(0, 0, 2, height, kWhite);
+  screen.FillBox(0, 0, width, 2, kWhite);
+  screen.SaveRect(0, 0, 2, height, pictures.DragBarV, 0);
+  screen.SaveRect(0, 0, width - 6, 2, pictures.DragBarH, 0);
+  screen.FillBox(0, 0, 639, 479, kDesktop);
+  dragBarsReady = true;
+}
+
 void Game::DrawWindow() {
-  const int L = boardLeft, T = boardTop, R = boardRight, B = boardBottom;
+  const int L = geometry_.BoardLeft(), T = geometry_.BoardTop(), R = geometry_.BoardRight(),
+            B = geometry_.BoardBottom();
   auto line = [this](int x1, int y1, int x2, int y2, int colour) { screen.DrawLine(x1, y1, x2, y2, colour, kSolid); };
   screen.FillBox(L - 10, T - 50, R + 10, B + 10, kLightGrey);
   line(L, T - 3, R + 3, T - 3, kDarkGrey);
@@ -95,7 +82,7 @@ void Game::DrawWindow() {
   line(R + 3, T - 43, R + 3, T - 11, kWhite);
   DrawMineCounter();
   DrawTimeCounter();
-  screen.PutImage(faceX, faceY, pictures.FacePictures, static_cast<size_t>(gameState), PutMode::Copy);
+  DrawFace();
   const Rect bar = layout::MenuBar(L, T, R);
   screen.FillBox(bar.x1, bar.y1, bar.x2, bar.y2, kLightGrey);
   for (int item = 1; item <= layout::kMenuItems; ++item) {

@@ -4,17 +4,17 @@
 
 namespace veska {
 
-Game::Game(platform::Machine& m) : machine(m), screen(m), input(m), settingsPath(m.FilePath(kSettingsFileName)) {}
+Game::Game(platform::Machine& m)
+    : machine(m), screen(m), input(m), timer_(m), settingsPath(m.FilePath(kSettingsFileName)) {}
 
 void Game::StartUp() {
   std::string error;
-  saved = LoadSettings(settingsPath, error, OpenFileThroughMachine());
+  saved_ = LoadSettings(settingsPath, error, OpenFileThroughMachine());
   if (!error.empty()) machine.Report("VESKA2: " + error);
   screen.EnterGraphicsMode();
   BuildPictures(screen, data, font, pictures);
   machine.SetIcon(kIconSize, kIconSize, IconArgb(pictures.IconPictures[0], machine.Screen16()));
-  TimerOff();
-  timerRunning = 0;
+  StopTimer();
   machine.RegisterPeriodic([this] { TimerTick(); }, 18);
   // Should the process have to end without coming back here (the display
   // connection lost), the settings and records are written all the same.
@@ -42,14 +42,14 @@ FileOpener Game::OpenFileThroughMachine() {
 
 bool Game::WriteSettingsFile() {
   std::string error;
-  if (SaveSettings(settingsPath, saved, error, OpenFileThroughMachine())) return true;
+  if (SaveSettings(settingsPath, saved_, error, OpenFileThroughMachine())) return true;
   machine.Report("VESKA2: " + error);
   return false;
 }
 
 void Game::SaveSettingsAndExit() {
   const bool saved_ok = WriteSettingsFile();
-  TimerOff();
+  StopTimer();
   screen.LeaveGraphicsMode();
   machine.Exit(saved_ok ? 0 : 1);
 }

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "game/display/colours.h"
 #include "game/play/game.h"
 #include "platform/headless/headless_machine.h"
 #include "tests/support/reference_pictures.h"
@@ -23,30 +24,36 @@ class BoardTest : public ::testing::Test {
 
   // A new game of this size at its start-up place.
   void Board(int columns, int rows, int mines) {
-    game.settings = {3, static_cast<int16_t>(columns), static_cast<int16_t>(rows), static_cast<int16_t>(mines)};
+    game.UseSettings({3, static_cast<int16_t>(columns), static_cast<int16_t>(rows), static_cast<int16_t>(mines)});
     game.PlaceWindow();
     game.NewGame();
   }
 
-  // Lays the mines of a picture ('*' a mine, anything else none), counts
-  // the neighbours and marks the mines placed.
+  // Lays the mines of a picture ('*' a mine, anything else none); the
+  // board counts the neighbours and takes its mines as laid.
   void Mines(const std::vector<std::string>& rows) {
     for (int r = 0; r < static_cast<int>(rows.size()); ++r) {
       for (int c = 0; c < static_cast<int>(rows[r].size()); ++c) {
-        if (rows[r][c] != '*') continue;
-        game.cellValue(c, r) = veska::kMine;
-        for (int dc = -1; dc <= 1; ++dc) {
-          for (int dr = -1; dr <= 1; ++dr) {
-            if (game.cellValue(c + dc, r + dr) < veska::kMine) ++game.cellValue(c + dc, r + dr);
-          }
-        }
+        if (rows[r][c] == '*') game.board().PlaceMine(c, r);
       }
     }
-    game.minesPlaced = 1;
   }
 
-  int CellX(int c) const { return game.boardLeft + 16 * c + 8; }
-  int CellY(int r) const { return game.boardTop + 16 * r + 8; }
+  const veska::Board& board() const { return game.board(); }
+  const veska::WindowGeometry& geometry() const { return game.geometry(); }
+  // A cell's corner on the screen, and its middle.
+  veska::Point Corner(int c, int r) const {
+    return veska::layout::CellCorner(geometry().BoardLeft(), geometry().BoardTop(), c, r);
+  }
+  int CellX(int c) const { return Corner(c, 0).x + 8; }
+  int CellY(int r) const { return Corner(0, r).y + 8; }
+  // The game in the middle of a press with the mouse read at the cell;
+  // ReleaseOnBoard then opens it.
+  void PressedAt(int c, int r) {
+    game.board().Press();
+    MoveTo(CellX(c), CellY(r));
+    game.input.MouseRead();
+  }
 
   // A main-loop pass after the machine saw these events.
   void Pass() {
@@ -88,8 +95,8 @@ class BoardTest : public ::testing::Test {
           const uint16_t row = game.font[static_cast<size_t>(r)][static_cast<unsigned char>(d)];
           for (int b = 0; b < 8 && all; ++b) {
             const bool on = (row >> (15 - b)) & 1;
-            if (on && machine.Screen16().Get(x + 1 + 8 * k + b, y + 1 + r) != 3) all = false;
-            if (!on && machine.Screen16().Get(x + 1 + 8 * k + b, y + 1 + r) == 3) all = false;
+            if (on && machine.Screen16().Get(x + 1 + 8 * k + b, y + 1 + r) != veska::kRed) all = false;
+            if (!on && machine.Screen16().Get(x + 1 + 8 * k + b, y + 1 + r) == veska::kRed) all = false;
           }
         }
         if (all) found = d;
@@ -98,8 +105,14 @@ class BoardTest : public ::testing::Test {
     }
     return shown;
   }
-  std::string MinesShown() { return CounterAt(game.boardLeft + 10, game.boardTop - 30); }
-  std::string SecondsShown() { return CounterAt(game.boardRight - 35, game.boardTop - 30); }
+  std::string MinesShown() {
+    const veska::Rect box = veska::layout::MineCounter(geometry().BoardLeft(), geometry().BoardTop());
+    return CounterAt(box.x1, box.y1);
+  }
+  std::string SecondsShown() {
+    const veska::Rect box = veska::layout::TimeCounter(geometry().BoardTop(), geometry().BoardRight());
+    return CounterAt(box.x1, box.y1);
+  }
 
   testing_support::TempDir dir;
   platform::HeadlessMachine machine;

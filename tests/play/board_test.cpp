@@ -13,30 +13,29 @@ TEST_F(BoardTest, GeometryAtStartUp) {
   };
   for (const auto& c : cases) {
     Board(c.columns, c.rows, 10);
-    EXPECT_EQ(game.boardLeft, c.boardLeft);
-    EXPECT_EQ(game.boardTop, c.boardTop);
-    EXPECT_EQ(game.windowLeft, c.windowLeft);
-    EXPECT_EQ(game.windowTop, c.windowTop);
-    EXPECT_EQ(game.windowRight, c.windowRight);
-    EXPECT_EQ(game.windowBottom, c.windowBottom);
-    EXPECT_EQ(game.windowWidth, c.windowWidth);
-    EXPECT_EQ(game.windowHeight, c.windowHeight);
-    EXPECT_EQ(game.faceY, game.boardTop - 36);
+    EXPECT_EQ(geometry().BoardLeft(), c.boardLeft);
+    EXPECT_EQ(geometry().BoardTop(), c.boardTop);
+    EXPECT_EQ(geometry().WindowLeft(), c.windowLeft);
+    EXPECT_EQ(geometry().WindowTop(), c.windowTop);
+    EXPECT_EQ(geometry().WindowRight(), c.windowRight);
+    EXPECT_EQ(geometry().WindowBottom(), c.windowBottom);
+    EXPECT_EQ(geometry().WindowWidth(), c.windowWidth);
+    EXPECT_EQ(geometry().WindowHeight(), c.windowHeight);
+    EXPECT_EQ(geometry().FaceY(), geometry().BoardTop() - 36);
   }
   for (int columns = 9; columns <= 30; ++columns) {
     for (int rows = 9; rows <= 24; ++rows) {
       Board(columns, rows, 10);
-      ASSERT_EQ(game.faceX, 310) << columns << "x" << rows;
-      ASSERT_EQ(game.windowTop + game.windowBottom, 2 * 239) << "the window's vertical middle at 239";
+      ASSERT_EQ(geometry().FaceX(), 310) << columns << "x" << rows;
+      ASSERT_EQ(geometry().WindowTop() + geometry().WindowBottom(), 2 * 239) << "the window's vertical middle at 239";
     }
   }
   Board(9, 9, 10);
   for (int left : {249, 250}) {
-    game.boardLeft = left;
-    game.ComputeGeometry();
-    EXPECT_EQ(game.faceX, 312) << left;
+    game.MoveBoardTo(left, geometry().BoardTop());
+    EXPECT_EQ(geometry().FaceX(), 312) << left;
   }
-  EXPECT_EQ(game.pictures.DragBarV[0].height, game.windowHeight + 1);
+  EXPECT_EQ(game.pictures.DragBarV[0].height, geometry().WindowHeight() + 1);
   Board(30, 24, 10);
   EXPECT_EQ(game.pictures.DragBarV[0].height, 479);
   EXPECT_EQ(game.pictures.DragBarH[0].width, 498);
@@ -57,17 +56,17 @@ TEST_F(BoardTest, ANewGameResetsEverything) {
   Board(9, 9, 10);
   Flag(0, 0);
   Click(4, 4);
-  EXPECT_EQ(game.minesPlaced, 1);
+  EXPECT_EQ(board().MinesLaid(), true);
   game.NewGame();
-  EXPECT_EQ(game.gameState, veska::GameIdle);
-  EXPECT_EQ(game.minesLeft, 10);
-  EXPECT_EQ(game.elapsedSeconds, 0);
-  EXPECT_EQ(game.timerRunning, 0);
+  EXPECT_EQ(board().State(), veska::GameState::Idle);
+  EXPECT_EQ(board().MinesLeft(), 10);
+  EXPECT_EQ(game.timer().ElapsedSeconds(), 0);
+  EXPECT_EQ(game.timer().Running(), false);
   EXPECT_EQ(machine.PeriodicState(), platform::EventState::Off);
   for (int c = 0; c <= 9; ++c) {
     for (int r = 0; r <= 9; ++r) {
-      EXPECT_EQ(game.cellState(c, r), 0);
-      EXPECT_EQ(game.cellValue(c, r), 0);
+      EXPECT_EQ(board().StateOf(c, r), veska::CellState::Covered);
+      EXPECT_EQ(board().Value(c, r), 0);
     }
   }
   EXPECT_EQ(SecondsShown(), "000");
@@ -83,13 +82,13 @@ TEST_F(BoardTest, LayMinesNeverUnderTheReleasedCellAndHalfAsOftenAtTheEdges) {
     int mines = 0;
     for (int c = 0; c < 9; ++c) {
       for (int r = 0; r < 9; ++r) {
-        if (game.cellValue(c, r) != veska::kMine) continue;
+        if (board().Value(c, r) != veska::kMine) continue;
         ++mines;
         ++columnCount[static_cast<size_t>(c)];
       }
     }
     ASSERT_EQ(mines, 64);
-    ASSERT_NE(game.cellValue(4, 4), veska::kMine);
+    ASSERT_NE(board().Value(4, 4), veska::kMine);
   }
   // Draws land in 0 and 8 half as often; with 64 of 80 cells mined the
   // counts are bent by the refusals, so test the plain draws instead.
@@ -104,12 +103,12 @@ TEST_F(BoardTest, CountsAroundMinesStayOffTheBoardInTheGuardCells) {
   Board(9, 9, 10);
   Mines({"*.......*", ".........", ".........", ".........", ".........", ".........", ".........", ".........",
          "*.......*"});
-  EXPECT_EQ(game.cellValue(-1, -1), 1);
-  EXPECT_EQ(game.cellValue(9, 9), 1);
-  EXPECT_EQ(game.cellValue(1, 1), 1);
-  EXPECT_EQ(game.cellValue(4, 4), 0);
+  EXPECT_EQ(board().Value(-1, -1), 1);
+  EXPECT_EQ(board().Value(9, 9), 1);
+  EXPECT_EQ(board().Value(1, 1), 1);
+  EXPECT_EQ(board().Value(4, 4), 0);
   game.NewGame();
-  EXPECT_EQ(game.cellValue(9, 9), 0) << "the right and bottom guards are cleared too";
+  EXPECT_EQ(board().Value(9, 9), 0) << "the right and bottom guards are cleared too";
 }
 
 TEST_F(BoardTest, FirstReleaseLaysMinesStartsTheClockAndShowsOne) {
@@ -118,12 +117,12 @@ TEST_F(BoardTest, FirstReleaseLaysMinesStartsTheClockAndShowsOne) {
   Pass();
   Press();
   Pass();
-  EXPECT_EQ(game.gameState, veska::GamePressing);
+  EXPECT_EQ(board().State(), veska::GameState::Pressing);
   Release();
   Pass();
-  EXPECT_EQ(game.minesPlaced, 1);
-  EXPECT_NE(game.cellValue(3, 3), veska::kMine);
-  EXPECT_EQ(game.cellState(3, 3), 1);
+  EXPECT_EQ(board().MinesLaid(), true);
+  EXPECT_NE(board().Value(3, 3), veska::kMine);
+  EXPECT_EQ(board().StateOf(3, 3), veska::CellState::Open);
   EXPECT_EQ(SecondsShown(), "001");
   EXPECT_EQ(machine.PeriodicState(), platform::EventState::On);
 }
@@ -134,16 +133,16 @@ TEST_F(BoardTest, APressReleasedOutsideTheBoardLaysNothing) {
   Pass();
   Press();
   Pass();
-  MoveTo(game.boardLeft - 5, game.boardTop + 20);
+  MoveTo(geometry().BoardLeft() - 5, geometry().BoardTop() + 20);
   Pass();
   Release();
   Pass();
-  EXPECT_EQ(game.minesPlaced, 0);
-  EXPECT_EQ(game.gameState, veska::GameIdle);
-  EXPECT_EQ(game.timerRunning, 0);
-  EXPECT_EQ(game.cellState(3, 3), 0);
+  EXPECT_EQ(board().MinesLaid(), false);
+  EXPECT_EQ(board().State(), veska::GameState::Idle);
+  EXPECT_EQ(game.timer().Running(), false);
+  EXPECT_EQ(board().StateOf(3, 3), veska::CellState::Covered);
   // The pressed look was taken back: the cell shows its covered picture.
-  EXPECT_EQ(machine.Screen16().Get(game.boardLeft + 16 * 3 + 1, game.boardTop + 16 * 3 + 1), 15);
+  EXPECT_EQ(machine.Screen16().Get(Corner(3, 3).x + 1, Corner(3, 3).y + 1), veska::kWhite);
 }
 
 TEST_F(BoardTest, FloodOpensOnlyAcrossSidesAndStopsAtNumbers) {
@@ -151,9 +150,7 @@ TEST_F(BoardTest, FloodOpensOnlyAcrossSidesAndStopsAtNumbers) {
   // Two empty areas meeting only at a corner, with numbers around.
   Mines({"....*....", "....*....", "....*....", "....*....", "*****....", ".........", ".........", ".........",
          "........."});
-  game.gameState = veska::GamePressing;
-  MoveTo(CellX(0), CellY(0));
-  game.input.MouseRead();
+  PressedAt(0, 0);
   game.ReleaseOnBoard();
   EXPECT_EQ(Cells(),
             "0o 0o 0o 2o *. 2. 0. 0. 0.\n"
@@ -172,15 +169,13 @@ TEST_F(BoardTest, FloodPassesAFlaggedEmptyCellWithoutOpeningIt) {
   Mines({"*........", ".........", ".........", ".........", ".........", ".........", ".........", ".........",
          "........*"});
   Flag(4, 4);
-  EXPECT_EQ(game.minesLeft, 9);
-  game.gameState = veska::GamePressing;
-  MoveTo(CellX(8), CellY(0));
-  game.input.MouseRead();
+  EXPECT_EQ(board().MinesLeft(), 9);
+  PressedAt(8, 0);
   game.ReleaseOnBoard();
-  EXPECT_EQ(game.cellState(4, 4), -1) << "flagged and covered";
-  EXPECT_EQ(game.cellState(0, 8), 1) << "the area on the other side of it opened";
-  EXPECT_EQ(game.cellState(1, 1), 1);
-  EXPECT_EQ(game.minesLeft, 9);
+  EXPECT_EQ(board().StateOf(4, 4), veska::CellState::Flagged) << "flagged and covered";
+  EXPECT_EQ(board().StateOf(0, 8), veska::CellState::Open) << "the area on the other side of it opened";
+  EXPECT_EQ(board().StateOf(1, 1), veska::CellState::Open);
+  EXPECT_EQ(board().MinesLeft(), 9);
 }
 
 TEST_F(BoardTest, NumbersNextOnlyToAFlaggedEmptyCellStayCovered) {
@@ -191,20 +186,18 @@ TEST_F(BoardTest, NumbersNextOnlyToAFlaggedEmptyCellStayCovered) {
   Mines({"....*....", "....*....", "....*....", "....*....", "....*....", "....*....", "....*....", ".........",
          "....*...."});
   Flag(4, 7);
-  game.gameState = veska::GamePressing;
-  MoveTo(CellX(0), CellY(0));
-  game.input.MouseRead();
+  PressedAt(0, 0);
   game.ReleaseOnBoard();
-  EXPECT_EQ(game.cellValue(4, 7), 2);
-  EXPECT_EQ(game.cellState(4, 7), -1);
-  EXPECT_EQ(game.cellState(5, 0), 0) << "the right side stays covered";
-  EXPECT_EQ(game.cellState(3, 7), 1);
+  EXPECT_EQ(board().Value(4, 7), 2);
+  EXPECT_EQ(board().StateOf(4, 7), veska::CellState::Flagged);
+  EXPECT_EQ(board().StateOf(5, 0), veska::CellState::Covered) << "the right side stays covered";
+  EXPECT_EQ(board().StateOf(3, 7), veska::CellState::Open);
 }
 
 TEST_F(BoardTest, TheScratchAreaIsRestoredExactlyAndGreyComesBack) {
   for (int left : {248, 13}) {
     Board(30, 24, 10);
-    game.boardLeft = left;
+    game.MoveBoardTo(left, geometry().BoardTop());
     game.NewGame();
     Mines({"*"});
     // Something under both scratch places to restore.
@@ -215,9 +208,7 @@ TEST_F(BoardTest, TheScratchAreaIsRestoredExactlyAndGreyComesBack) {
       }
     }
     std::vector<uint8_t> before(machine.Screen16().Pixels(), machine.Screen16().Pixels() + 640 * 30);
-    game.gameState = veska::GamePressing;
-    MoveTo(CellX(20), CellY(20));
-    game.input.MouseRead();
+    PressedAt(20, 20);
     game.ReleaseOnBoard();
     std::vector<uint8_t> after(machine.Screen16().Pixels(), machine.Screen16().Pixels() + 640 * 30);
     if (left == 248) {
@@ -232,31 +223,30 @@ TEST_F(BoardTest, TheScratchAreaIsRestoredExactlyAndGreyComesBack) {
     }
     EXPECT_EQ(game.screen.DrawingOffset(), 0);
     EXPECT_EQ(machine.Screen16().Palette(7), (platform::Rgb6{32, 32, 32}));
-    EXPECT_EQ(game.cellState(29, 23), 1);
+    EXPECT_EQ(board().StateOf(29, 23), veska::CellState::Open);
   }
 }
 
 TEST_F(BoardTest, ATickDuringTheShiftedFloodDrawsTheCounterAtItsPlace) {
   Board(30, 24, 10);
-  game.boardLeft = 13;
+  game.MoveBoardTo(13, geometry().BoardTop());
   game.NewGame();
   Mines({"*"});
-  game.timerRunning = 1;
-  game.elapsedSeconds = 41;
-  game.TimerOn();
+  game.timer().Start();
+  game.timer().Add(41);
   machine.AdvanceMicros(1'000'000);  // the event is due at the next safe point
   std::vector<uint8_t> right(machine.Screen16().Pixels(), machine.Screen16().Pixels() + 640 * 480);
-  game.gameState = veska::GamePressing;
+  game.board().Press();
   MoveTo(CellX(20), CellY(20));
   game.ReleaseOnBoard();
-  EXPECT_EQ(game.elapsedSeconds, 42);
+  EXPECT_EQ(game.timer().ElapsedSeconds(), 42);
   EXPECT_EQ(SecondsShown(), "042");
   // Right of the window (where the shifted drawing goes) the screen is as it
   // was before the release: the tick drew nothing there, and the reveal's
   // scratch was put back.
   const uint8_t* now = machine.Screen16().Pixels();
   for (int y = 0; y < 480; ++y) {
-    for (int x = game.windowRight + 1; x < 640; ++x) {
+    for (int x = geometry().WindowRight() + 1; x < 640; ++x) {
       ASSERT_EQ(now[y * 640 + x], right[static_cast<size_t>(y * 640 + x)]) << x << "," << y;
     }
   }
@@ -268,24 +258,24 @@ TEST_F(BoardTest, LossShowsMinesCrossesAndTheHitMine) {
          "........."});
   Flag(0, 0);  // right
   Flag(5, 5);  // wrong
-  game.timerRunning = 1;
+  game.timer().Start();
   Click(6, 2);
-  EXPECT_EQ(game.gameState, veska::GameLost);
-  EXPECT_EQ(game.cellValue(6, 2), veska::kHitMine);
-  EXPECT_EQ(game.timerRunning, 0);
+  EXPECT_EQ(board().State(), veska::GameState::Lost);
+  EXPECT_EQ(board().Value(6, 2), veska::kHitMine);
+  EXPECT_EQ(game.timer().Running(), false);
   EXPECT_EQ(MinesShown(), "001");
-  EXPECT_EQ(game.cellState(0, 0), 1);
-  EXPECT_EQ(game.cellState(2, 0), 1);
-  EXPECT_EQ(game.cellState(1, 1), 0) << "covered cells without mines stay covered";
-  const int x55 = game.boardLeft + 16 * 5, y55 = game.boardTop + 16 * 5;
-  EXPECT_EQ(machine.Screen16().Get(x55 + 1, y55 + 1), 3) << "the red cross";
-  EXPECT_EQ(machine.Screen16().Get(x55 + 15, y55 + 1), 3);
-  const int x00 = game.boardLeft, y00 = game.boardTop;
-  EXPECT_EQ(machine.Screen16().Get(x00 + 1, y00 + 1), 9) << "a right flag is a plain mine";
-  EXPECT_EQ(machine.Screen16().Get(game.boardLeft + 16 * 6 + 1, game.boardTop + 16 * 2 + 1), 3) << "on red";
+  EXPECT_EQ(board().StateOf(0, 0), veska::CellState::Open);
+  EXPECT_EQ(board().StateOf(2, 0), veska::CellState::Open);
+  EXPECT_EQ(board().StateOf(1, 1), veska::CellState::Covered) << "covered cells without mines stay covered";
+  const veska::Point at55 = Corner(5, 5);
+  EXPECT_EQ(machine.Screen16().Get(at55.x + 1, at55.y + 1), veska::kRed) << "the red cross";
+  EXPECT_EQ(machine.Screen16().Get(at55.x + 15, at55.y + 1), veska::kRed);
+  const int x00 = geometry().BoardLeft(), y00 = geometry().BoardTop();
+  EXPECT_EQ(machine.Screen16().Get(x00 + 1, y00 + 1), veska::kLightGrey) << "a right flag is a plain mine";
+  EXPECT_EQ(machine.Screen16().Get(Corner(6, 2).x + 1, Corner(6, 2).y + 1), veska::kRed) << "on red";
   EXPECT_EQ(testing_support::CompareWithReference(machine, "lost-9x9"), "");
   Flag(1, 1);
-  EXPECT_EQ(game.cellState(1, 1), 0) << "no flags after a loss";
+  EXPECT_EQ(board().StateOf(1, 1), veska::CellState::Covered) << "no flags after a loss";
 }
 
 TEST_F(BoardTest, WinFlagsEveryMineAndKeepsTheMinesCounter) {
@@ -295,45 +285,45 @@ TEST_F(BoardTest, WinFlagsEveryMineAndKeepsTheMinesCounter) {
   for (int c : {0, 1, 2, 3}) Flag(c, 0);
   EXPECT_EQ(MinesShown(), "006");
   Click(5, 6);
-  EXPECT_EQ(game.gameState, veska::GameWon);
+  EXPECT_EQ(board().State(), veska::GameState::Won);
   EXPECT_EQ(MinesShown(), "006");
-  for (int c = 0; c < 9; ++c) EXPECT_EQ(game.cellState(c, 0), -1);
-  EXPECT_EQ(game.cellState(8, 8), -1);
-  EXPECT_EQ(game.timerRunning, 0);
+  for (int c = 0; c < 9; ++c) EXPECT_EQ(board().StateOf(c, 0), veska::CellState::Flagged);
+  EXPECT_EQ(board().StateOf(8, 8), veska::CellState::Flagged);
+  EXPECT_EQ(game.timer().Running(), false);
   EXPECT_EQ(testing_support::CompareWithReference(machine, "won-9x9"), "");
 }
 
 TEST_F(BoardTest, MoreFlagsThanMinesCountBelowZero) {
   Board(9, 9, 10);
   for (int i = 0; i < 12; ++i) Flag(i % 9, i / 9);
-  EXPECT_EQ(game.minesLeft, -2);
+  EXPECT_EQ(board().MinesLeft(), -2);
   EXPECT_EQ(MinesShown(), "002");
   Flag(0, 0);
-  EXPECT_EQ(game.minesLeft, -1);
+  EXPECT_EQ(board().MinesLeft(), -1);
   Click(8, 8);
   Flag(8, 8);
-  EXPECT_EQ(game.minesLeft, -1) << "an open cell takes no flag";
+  EXPECT_EQ(board().MinesLeft(), -1) << "an open cell takes no flag";
 }
 
 TEST_F(BoardTest, TheClockCountsHoldsAndStopsAt999) {
   Board(9, 9, 10);
   Click(4, 4);
-  ASSERT_EQ(game.gameState, veska::GameIdle);
+  ASSERT_EQ(board().State(), veska::GameState::Idle);
   for (int i = 0; i < 10'000; ++i) Pass();  // 10 s of passes
-  EXPECT_EQ(game.elapsedSeconds, 11) << "1 at the release, then one every 18 ticks (0.99 s)";
+  EXPECT_EQ(game.timer().ElapsedSeconds(), 11) << "1 at the release, then one every 18 ticks (0.99 s)";
   EXPECT_EQ(SecondsShown(), "011");
-  game.TimerHold();
+  game.timer().Hold();
   for (int i = 0; i < 3'000; ++i) Pass();
-  EXPECT_EQ(game.elapsedSeconds, 11);
-  game.TimerOn();
-  EXPECT_EQ(game.elapsedSeconds, 12) << "one remembered event";
-  game.TimerOff();
+  EXPECT_EQ(game.timer().ElapsedSeconds(), 11);
+  game.timer().Resume();
+  EXPECT_EQ(game.timer().ElapsedSeconds(), 12) << "one remembered event";
+  game.timer().Stop();
   for (int i = 0; i < 3'000; ++i) Pass();
-  EXPECT_EQ(game.elapsedSeconds, 12);
-  game.elapsedSeconds = 998;
+  EXPECT_EQ(game.timer().ElapsedSeconds(), 12);
+  game.timer().Add(998 - 12);
   game.TimerTick();
   game.TimerTick();
-  EXPECT_EQ(game.elapsedSeconds, 999);
+  EXPECT_EQ(game.timer().ElapsedSeconds(), 999);
   EXPECT_EQ(SecondsShown(), "999");
 }
 

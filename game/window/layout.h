@@ -1,8 +1,10 @@
 #pragma once
 // Where the parts of the game's window are, worked out from the board's
 // corner: the one place both the drawing and the hit tests read. Every
-// rectangle includes both corners; L, T, R stand for boardLeft, boardTop
-// and boardRight.
+// rectangle includes both corners; L, T, R, B stand for boardLeft,
+// boardTop, boardRight and boardBottom.
+#include "game/display/rounding.h"
+
 namespace veska {
 
 struct Point {
@@ -15,6 +17,28 @@ struct Rect {
 };
 
 namespace layout {
+
+// A cell is 16 pixels square, its grid line included; cell (c, r) has its
+// corner at (L + 16c, T + 16r).
+constexpr int kCell = 16;
+constexpr Point CellCorner(int L, int T, int c, int r) { return {L + kCell * c, T + kCell * r}; }
+// In a cell, from its corner: the covered picture, the mine picture and
+// the number's text; the open cell's fill spans 1..15.
+constexpr int kCellPicture = 1, kCellMine = 2, kCellNumber = 5, kCellFillEnd = 15;
+
+// The window's frame around the board: the title bar, the menu and the
+// counters above it, a border on the other sides.
+constexpr int kFrameTop = 84, kFrameLeft = 13, kFrameRight = 10, kFrameBottom = 10;
+
+// The face button's picture, centred over the board.
+inline Point Face(int L, int T, int R) { return {RoundHalfEven(L + (R - L - 19) / 2.0), T - 36}; }
+
+// The two counters: what is cleared before a new value is drawn, and where
+// the value's dark red shadow goes (the red digits one pixel right and
+// down of it).
+constexpr Rect MineCounter(int L, int T) { return {L + 10, T - 30, L + 37, T - 19}; }
+constexpr Rect TimeCounter(int T, int R) { return {R - 35, T - 30, R - 5, T - 19}; }
+constexpr Point CounterText(const Rect& counter) { return {counter.x1, counter.y1}; }
 
 // The title bar as drawn, its text, the icon at its left and the close
 // button at its right (pictures put with their top-left corner there).
