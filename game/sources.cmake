@@ -8,15 +8,20 @@ set(VESKA_GAME_SOURCES
   game/input/input.cpp
   game/board/board.cpp
   game/play/cell_actions.cpp
-  game/play/counters.cpp
+  game/play/timer_tick.cpp
+  game/play/ending.cpp
   game/play/main_loop.cpp
   game/play/new_game.cpp
   game/play/replay.cpp
   game/play/startup.cpp
   game/play/timer.cpp
   game/dialogs/best_times_dialog.cpp
-  game/dialogs/dialog_frame.cpp
+  game/dialogs/button_tracker.cpp
+  game/dialogs/commands.cpp
+  game/dialogs/dialog_loop.cpp
   game/dialogs/new_record_dialog.cpp
   game/dialogs/settings_dialog.cpp
+  game/dialogs/text_field.cpp
   game/storage/settings.cpp
+  game/window/window_drawing.cpp
   game/window/window_geometry.cpp)

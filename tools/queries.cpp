@@ -42,9 +42,10 @@ bool GameQuery(const veska::Game& g, const platform::Machine& m, const std::stri
         << " boardTop=" << w.BoardTop() << " boardRight=" << w.BoardRight() << " boardBottom=" << w.BoardBottom()
         << " windowLeft=" << w.WindowLeft() << " windowTop=" << w.WindowTop() << " windowRight=" << w.WindowRight()
         << " windowBottom=" << w.WindowBottom() << " faceX=" << w.FaceX() << " faceY=" << w.FaceY()
-        << " menuHover=" << g.menuHover << " dragging=" << int{g.dragging} << " faceArmed=" << int{g.faceArmed}
-        << " buttonArmed=" << int{g.buttonArmed} << " timer=" << TimerName(m.PeriodicState())
-        << " pointer=" << m.MouseVisibility() << " dialog=" << DialogName(g.dialog) << '\n';
+        << " menuHover=" << g.mainLoop().menuHover << " dragging=" << int{g.mainLoop().dragging}
+        << " faceArmed=" << int{g.mainLoop().faceArmed} << " buttonArmed=" << int{g.button().Armed()}
+        << " timer=" << TimerName(m.PeriodicState()) << " pointer=" << m.MouseVisibility()
+        << " dialog=" << DialogName(g.dialog()) << '\n';
   } else if (command == "board") {
     out << BoardText(g);
   } else {

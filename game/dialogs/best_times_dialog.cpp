@@ -1,60 +1,54 @@
-// The best-times dialog of " Record ".
+#include "game/dialogs/best_times_dialog.h"
+
 #include <string>
 
+#include "game/dialogs/dialog_loop.h"
 #include "game/dialogs/texts.h"
 #include "game/display/colours.h"
-#include "game/play/game.h"
+#include "game/display/rounding.h"
 
 namespace veska {
 
-bool Game::BestTimesCommand() {
-  BestTimesDialog();
-  return false;
-}
-
-void Game::BestTimesDialog() {
-  dialog = OpenDialog::BestTimes;
-  OpenDialogCommon(200, 180, 480, 282, true);
-  const int L = dialogLeft, T = dialogTop;
-  DrawDialogFrame(9, "Recordes...", 4, true);
+void BestTimesDialog::Draw(DialogLoop& ui) {
+  const int L = ui.Area().x1, T = ui.Area().y1;
+  ui.DrawFrame(kLightGrey, "Recordes...", 4, true);
   const struct {
     const char* text;
     int x;
   } headings[3] = {{kLevelWord, 15}, {"Tempo", 71}, {"Nome", 177}};
   for (const auto& h : headings) {
-    Text(h.text, kGrey, L + h.x, T + 29);
-    Text(h.text, kBlack, L + h.x + 1, T + 30);
-  }
-  const int rowY[3] = {48, 66, 83}, nameX[3] = {17, 17, 9};
-  for (size_t i = 0; i < 3; ++i) {
-    Text(kLevelLabels[i].name, kLevelLabels[i].colour, L + nameX[i], T + rowY[i]);
+    ui.Text(h.text, kGrey, L + h.x, T + layout::kBestTimesHeadingY);
+    ui.Text(h.text, kBlack, L + h.x + 1, T + layout::kBestTimesHeadingY + 1);
   }
   for (size_t i = 0; i < 3; ++i) {
-    const std::string t = std::to_string(records.bestTime[i]);
-    const int x = L + 72 + RoundHalfEven((45.0 - 10.0 * static_cast<double>(t.size())) / 2);
-    Text(t, kLevelLabels[i].colour, x, T + rowY[i]);
+    ui.Text(kLevelLabels[i].name, kLevelLabels[i].colour, L + layout::kBestTimesLevelX[i],
+            T + layout::kBestTimesRowY[i]);
   }
   for (size_t i = 0; i < 3; ++i) {
-    const Name& n = records.bestName[i];
-    Text(std::string(n.begin(), n.end()), kLevelLabels[i].colour, L + 121, T + rowY[i]);
+    // A time placed in its column as if a digit were 10 pixels wide; the
+    // font's are 8, so times sit a little left of the middle.
+    const std::string t = std::to_string(records_.bestTime[i]);
+    const double width = layout::kBestTimesTimeWidth - 10.0 * static_cast<double>(t.size());
+    const int x = L + layout::kBestTimesTimeX + RoundHalfEven(width / 2);
+    ui.Text(t, kLevelLabels[i].colour, x, T + layout::kBestTimesRowY[i]);
   }
-  screen.DrawBox(L + 5, T + 25, L + 275, T + 96, kBlack, kSolid);
-  for (int y : {42, 60, 78}) screen.DrawLine(L + 5, T + y, L + 275, T + y, kBlack, kSolid);
-  for (int x : {65, 116}) screen.DrawLine(L + x, T + 25, L + x, T + 95, kBlack, kSolid);
-  input.MouseShow();
-
-  while (true) {
-    input.MouseRead();
-    const std::string key = input.ReadKey();
-    ButtonHover(InDialogClose(input.mouseX, input.mouseY), &Game::DrawDialogClose);
-    if (key == "\r" || key == "\x1b") break;
-    if (input.MousePressCount(platform::kLeft) && InDialogClose(input.mouseX, input.mouseY)) {
-      ButtonPress(&Game::DrawDialogClose);
-    }
-    if (ButtonReleaseStep(&Game::InDialogClose)) break;
-    WaitNextTick();
+  for (size_t i = 0; i < 3; ++i) {
+    const Name& n = records_.bestName[i];
+    ui.Text(std::string(n.begin(), n.end()), kLevelLabels[i].colour, L + layout::kBestTimesNameX,
+            T + layout::kBestTimesRowY[i]);
   }
-  CloseDialogCommon(true);
+  DrawGrid(ui);
 }
+
+void BestTimesDialog::DrawGrid(DialogLoop& ui) {
+  const int L = ui.Area().x1, T = ui.Area().y1;
+  const Rect grid = layout::BestTimesGrid(ui.Area());
+  Screen& screen = ui.GetScreen();
+  screen.DrawBox(grid.x1, grid.y1, grid.x2, grid.y2, kBlack, kSolid);
+  for (int y : layout::kBestTimesRowLines) screen.DrawLine(grid.x1, T + y, grid.x2, T + y, kBlack, kSolid);
+  for (int x : layout::kBestTimesColumnLines) screen.DrawLine(L + x, grid.y1, L + x, grid.y2 - 1, kBlack, kSolid);
+}
+
+void BestTimesDialog::DrawButton(DialogLoop& ui, bool pressed) { ui.DrawCloseButton(pressed); }
 
 }  // namespace veska

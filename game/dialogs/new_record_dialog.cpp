@@ -1,95 +1,72 @@
-// The record check and the new-record dialog with the name entry.
+#include "game/dialogs/new_record_dialog.h"
+
 #include <string>
 
+#include "game/dialogs/dialog_loop.h"
 #include "game/dialogs/texts.h"
 #include "game/display/colours.h"
-#include "game/play/game.h"
 
 namespace veska {
 
-void Game::CheckRecord() {
-  if (board_.State() != GameState::Won || settings.level < 0 || settings.level > 2) return;
-  int16_t& best = records.bestTime[static_cast<size_t>(settings.level)];
-  if (best <= timer_.ElapsedSeconds()) return;
-  best = static_cast<int16_t>(timer_.ElapsedSeconds());
-  NewRecordDialog();
+void NewRecordDialog::Draw(DialogLoop& ui) {
+  const Rect& d = ui.Area();
+  const int x = d.x1 + layout::kRecordTextX;
+  ui.DrawFrame(kOffWhite, "Recorde Estabelecido", 11, false);
+  ui.Text(kCongratulations, kBlack, x, d.y1 + layout::kRecordLineY[0]);
+  ui.Text(std::string(kLevelWord) + ":" + kLevelLabels[static_cast<size_t>(level_)].name, kBlack, x,
+          d.y1 + layout::kRecordLineY[1]);
+  ui.Text("Tempo:" + std::to_string(seconds_) + " Segundo(s)", kBlack, x, d.y1 + layout::kRecordLineY[2]);
+  ui.Text("Digite seu nome:", kBlue, x, d.y1 + layout::kRecordLineY[3]);
+  ui.DrawSunkenField(layout::NameField(d), kWhite);
+  DrawButton(ui, false);
+  const Point at = layout::NameText(d);
+  ui.Text(name_.Full() ? name_.Text() : name_.Text() + "_", kBlack, at.x, at.y);
 }
 
-bool Game::InOkButton(int x, int y) const {
-  const int okLeft = dialogLeft + (dialogRight - dialogLeft) / 2 - 30;
-  return okLeft <= x && x <= okLeft + 60 && dialogTop + 108 <= y && y <= dialogTop + 128;
+void NewRecordDialog::DrawName(DialogLoop& ui) {
+  const Rect clear = layout::NameClear(ui.Area());
+  ui.MouseHide();
+  ui.GetScreen().FillBox(clear.x1, clear.y1, clear.x2, clear.y2, kWhite);
+  const Point at = layout::NameText(ui.Area());
+  // The cursor shows while there is room for another character.
+  ui.Text(name_.Full() ? name_.Text() : name_.Text() + "_", kBlack, at.x, at.y);
+  ui.MouseShow();
 }
 
-void Game::DrawOkButton(bool pressed) {
-  const int okLeft = dialogLeft + (dialogRight - dialogLeft) / 2 - 30, T = dialogTop;
-  const int light = pressed ? 8 : 15, dark = pressed ? 15 : 8;
-  screen.FillBox(okLeft + 1, T + 109, okLeft + 59, T + 127, kLightGrey);
-  screen.DrawLine(okLeft, T + 108, okLeft + 60, T + 108, light, kSolid);
-  screen.DrawLine(okLeft, T + 108, okLeft, T + 128, light, kSolid);
-  screen.DrawLine(okLeft, T + 128, okLeft + 60, T + 128, dark, kSolid);
-  screen.DrawLine(okLeft + 60, T + 108, okLeft + 60, T + 128, dark, kSolid);
-  Text("OK", kBlack, okLeft + (pressed ? 23 : 22), T + (pressed ? 116 : 115));
+void NewRecordDialog::DrawButton(DialogLoop& ui, bool pressed) {
+  const Rect ok = layout::OkButton(ui.Area());
+  const int light = pressed ? kDarkGrey : kWhite, dark = pressed ? kWhite : kDarkGrey;
+  Screen& screen = ui.GetScreen();
+  screen.FillBox(ok.x1 + 1, ok.y1 + 1, ok.x2 - 1, ok.y2 - 1, kLightGrey);
+  screen.DrawLine(ok.x1, ok.y1, ok.x2, ok.y1, light, kSolid);
+  screen.DrawLine(ok.x1, ok.y1, ok.x1, ok.y2, light, kSolid);
+  screen.DrawLine(ok.x1, ok.y2, ok.x2, ok.y2, dark, kSolid);
+  screen.DrawLine(ok.x2, ok.y1, ok.x2, ok.y2, dark, kSolid);
+  const Point text = layout::OkText(ok, pressed);
+  ui.Text("OK", kBlack, text.x, text.y);
 }
 
-void Game::AcceptName() {
+bool NewRecordDialog::ClosesOn(const std::string& key, DialogLoop& ui) {
+  if (key != "\r") return false;
+  if (!name_.Text().empty()) return true;
+  ui.Beep();
+  return false;
+}
+
+void NewRecordDialog::Key(const std::string& key, DialogLoop& ui) {
+  const bool printable = key.size() == 1 && static_cast<unsigned char>(key[0]) >= 32;
+  const TextField::Edit edit = name_.Apply(key, printable);
+  if (edit == TextField::Edit::None) return;
+  if (edit == TextField::Edit::Refused) ui.Beep();
+  DrawName(ui);
+}
+
+bool NewRecordDialog::Keep() {
   // A name of blanks only would read back as no record at all: the time
   // is kept under the default name instead.
-  const Name name = TrimmedName(MakeName(typedName));
-  records.bestName[static_cast<size_t>(settings.level)] = IsBlank(name) ? DefaultName() : name;
-}
-
-void Game::NewRecordDialog() {
-  dialog = OpenDialog::NewRecord;
-  buttonArmed = false;
-  buttonShownPressed = false;
-  OpenDialogCommon(250, 180, 430, 320, false);
-  const int L = dialogLeft, T = dialogTop, R = dialogRight;
-  DrawDialogFrame(6, "Recorde Estabelecido", 11, false);
-  Text(kCongratulations, kBlack, L + 7, T + 27);
-  Text(std::string(kLevelWord) + ":" + kLevelLabels[static_cast<size_t>(settings.level)].name, 0, L + 7, T + 39);
-  Text("Tempo:" + std::to_string(timer_.ElapsedSeconds()) + " Segundo(s)", 0, L + 7, T + 51);
-  Text("Digite seu nome:", kBlue, L + 7, T + 69);
-  DrawSunkenField(L + 12, T + 82, R - 13, T + 97, 15);
-  DrawOkButton(false);
-  auto nameText = [this] { return typedName.size() < kNameLength ? typedName + "_" : typedName; };
-  Text(nameText(), kBlack, L + 15, T + 86);
-  input.MouseShow();
-
-  while (true) {
-    const std::string key = input.ReadKey();
-    input.MouseRead();
-    ButtonHover(InOkButton(input.mouseX, input.mouseY), &Game::DrawOkButton);
-    if (key == "\r") {
-      if (!typedName.empty()) break;
-      Beep();
-    }
-    const bool printable = key.size() == 1 && static_cast<unsigned char>(key[0]) >= 32;
-    if (key == "\b" || printable) {
-      if (key == "\b") {
-        if (!typedName.empty()) {
-          typedName.pop_back();
-        } else {
-          Beep();
-        }
-      } else if (typedName.size() < kNameLength) {
-        typedName += key;
-      } else {
-        Beep();
-      }
-      input.MouseHide();
-      screen.FillBox(L + 13, T + 83, R - 14, T + 96, kWhite);
-      Text(nameText(), kBlack, L + 15, T + 86);
-      input.MouseShow();
-    }
-    if (input.MousePressCount(platform::kLeft) && InOkButton(input.mouseX, input.mouseY)) {
-      ButtonPress(&Game::DrawOkButton);
-    }
-    if (ButtonReleaseStep(&Game::InOkButton)) break;
-    WaitNextTick();
-  }
-  AcceptName();
-  WriteSettingsFile();
-  CloseDialogCommon(false);
+  const Name name = TrimmedName(MakeName(name_.Text()));
+  records_.bestName[static_cast<size_t>(level_)] = IsBlank(name) ? DefaultName() : name;
+  return true;
 }
 
 }  // namespace veska

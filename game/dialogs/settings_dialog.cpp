@@ -1,163 +1,133 @@
-// The settings dialog of " Mudar ": a preset level or a custom board.
+#include "game/dialogs/settings_dialog.h"
+
 #include <string>
 
+#include "game/dialogs/dialog_loop.h"
 #include "game/dialogs/texts.h"
 #include "game/display/colours.h"
-#include "game/play/game.h"
 
 namespace veska {
 
-namespace {
+SettingsDialog::SettingsDialog(Settings& settings, WindowGeometry& geometry)
+    : Dialog({OpenDialog::Settings, layout::kSettingsDialog, true, false}), settings_(settings), geometry_(geometry) {
+  FieldText(1).SetText(std::to_string(settings.rows));
+  FieldText(2).SetText(std::to_string(settings.columns));
+  FieldText(3).SetText(std::to_string(settings.mineCount));
+}
 
-struct Field {
-  int left, right;  // interior x, relative to the dialog's left
-  int textX;        // relative x of the text
-  int frameLeft, frameRight;
-  int clickLeft, clickRight;  // strict bounds
-};
-
-// Fields 1 rows, 2 columns, 3 mines.
-constexpr Field kFields[4] = {
-    {0, 0, 0, 0, 0, 0, 0},
-    {12, 52, 15, 10, 55, 12, 56},
-    {72, 112, 76, 70, 115, 52, 116},
-    {129, 169, 133, 127, 172, 129, 173},
-};
-
-}  // namespace
-
-bool Game::SettingsCommand() {
-  SettingsDialog();
-  dragBarsReady = false;
-  if (settingsChanged) {
-    NewGame();
-    return true;
+void SettingsDialog::Draw(DialogLoop& ui) {
+  const Rect& d = ui.Area();
+  ui.DrawFrame(kLightGrey, kSettingsTitle, 4, true);
+  for (int i = 0; i < layout::kLevels; ++i) {
+    const Point at = layout::LevelLabel(d, i);
+    ui.Text(kLevelLabels[static_cast<size_t>(i)].name, kLevelLabels[static_cast<size_t>(i)].colour, at.x, at.y);
   }
-  input.MouseShow();
-  return false;
+  const Point headings = layout::FieldHeadings(d);
+  ui.Text("Linhas Colunas Minas", kBlack, headings.x, headings.y);
+  for (int i = 0; i < layout::kLevels; ++i) {
+    const Point c = layout::RadioCentre(d, i);
+    ui.GetScreen().DrawCircle(c.x, c.y, layout::kRadioInner, kGrey);
+    ui.GetScreen().DrawCircle(c.x, c.y, layout::kRadioOuter, kGrey);
+  }
+  for (int f = 1; f <= layout::kFields; ++f) {
+    const layout::SettingsField& field = layout::kSettingsFields[f];
+    ui.DrawSunkenField({d.x1 + field.left, d.y1 + layout::kFieldTop, d.x1 + field.right, d.y1 + layout::kFieldBottom},
+                       kOffWhite);
+  }
+  for (int f = 1; f <= layout::kFields; ++f) {
+    ui.Text(FieldText(f).Text(), kBlack, d.x1 + layout::kSettingsFields[f].textX, d.y1 + layout::kFieldTextY);
+  }
 }
 
-void Game::DrawSettingsField(int field, bool focused) {
-  const Field& f = kFields[field];
-  const int L = dialogLeft, T = dialogTop;
-  screen.FillBox(L + f.left, T + 112, L + f.right, T + 127, kOffWhite);
-  Text(fieldText[static_cast<size_t>(field)] + (focused ? "_" : ""), 0, L + f.textX, T + 115);
-  screen.DrawBox(L + f.frameLeft, T + 109, L + f.frameRight, T + 130, focused ? kDarkGrey : kLightGrey, kDotted);
+void SettingsDialog::Refresh(DialogLoop& ui) {
+  if (!radioDirty_) return;
+  radioDirty_ = false;
+  ui.MouseHide();
+  // The chosen level's ring is filled black, the others light grey.
+  for (int i = 0; i < layout::kLevels; ++i) {
+    const Point c = layout::RadioCentre(ui.Area(), i);
+    ui.GetScreen().FloodFill(c.x, c.y, i == settings_.level ? kBlack : kLightGrey, kGrey);
+  }
+  ui.MouseShow();
 }
 
-void Game::ApplySettings() {
-  if (PresetFor(settings.level)) {
-    ApplyPreset(settings);
-  } else if (settings.level == 3) {
+bool SettingsDialog::InButton(int x, int y) const { return layout::DialogCloseHit(GetShape().area).Contains(x, y); }
+
+void SettingsDialog::DrawButton(DialogLoop& ui, bool pressed) { ui.DrawCloseButton(pressed); }
+
+void SettingsDialog::DrawField(DialogLoop& ui, int field, bool focused) {
+  const layout::SettingsField& f = layout::kSettingsFields[field];
+  const Rect& d = ui.Area();
+  ui.GetScreen().FillBox(d.x1 + f.left, d.y1 + layout::kFieldTop, d.x1 + f.right, d.y1 + layout::kFieldBottom,
+                         kOffWhite);
+  ui.Text(FieldText(field).Text() + (focused ? "_" : ""), kBlack, d.x1 + f.textX, d.y1 + layout::kFieldTextY);
+  ui.GetScreen().DrawBox(d.x1 + f.frameLeft, d.y1 + layout::kFieldFrameTop, d.x1 + f.frameRight,
+                         d.y1 + layout::kFieldFrameBottom, focused ? kDarkGrey : kLightGrey, kDotted);
+}
+
+void SettingsDialog::Key(const std::string& key, DialogLoop& ui) {
+  // Tab and Shift+Tab move the focus round the three fields and none.
+  if (key == "\t") activeField_ = (activeField_ + 1) % 4;
+  if (key == std::string("\0\x0f", 2)) activeField_ = (activeField_ + 3) % 4;
+  const bool digit = key.size() == 1 && key[0] >= '0' && key[0] <= '9';
+  if ((key == "\b" || digit) && activeField_ >= 1) {
+    // A fourth digit refused in the mines field beeps five times as long
+    // as any other refusal.
+    if (FieldText(activeField_).Apply(key, digit) == TextField::Edit::Refused) {
+      ui.Beep(key != "\b" && activeField_ == 3 ? 1.0 : 0.2);
+    }
+    ui.MouseHide();
+    DrawField(ui, activeField_, true);
+    ui.MouseShow();
+  }
+  if (shownField_ != activeField_) {
+    ui.MouseHide();
+    if (shownField_ >= 1) DrawField(ui, shownField_, false);
+    if (activeField_ >= 1) DrawField(ui, activeField_, true);
+    shownField_ = activeField_;
+    ui.MouseShow();
+  }
+}
+
+void SettingsDialog::Click(int x, int y) {
+  const Rect& d = GetShape().area;
+  // A press anywhere takes the focus off the fields; a press in a field
+  // focuses it and chooses the custom level, one on a level chooses it.
+  activeField_ = 0;
+  for (int f = 1; f <= layout::kFields; ++f) {
+    const layout::SettingsField& field = layout::kSettingsFields[f];
+    const Rect hit{d.x1 + field.hitLeft, d.y1 + layout::kFieldHitTop, d.x1 + field.hitRight,
+                   d.y1 + layout::kFieldHitBottom};
+    if (!hit.Contains(x, y)) continue;
+    settings_.level = 3;
+    radioDirty_ = true;
+    activeField_ = f;
+    changed_ = true;
+  }
+  for (int i = 0; i < layout::kLevels; ++i) {
+    if (!layout::LevelHit(d, i).Contains(x, y)) continue;
+    settings_.level = static_cast<int16_t>(i);
+    radioDirty_ = true;
+    changed_ = true;
+  }
+}
+
+bool SettingsDialog::Keep() {
+  if (!changed_) return false;
+  if (PresetFor(settings_.level)) {
+    ApplyPreset(settings_);
+  } else if (settings_.level == 3) {
     auto number = [this](int field) {
-      const std::string& t = fieldText[static_cast<size_t>(field)];
+      const std::string& t = FieldText(field).Text();
       return static_cast<int16_t>(t.empty() ? 0 : std::stoi(t));
     };
-    settings.columns = number(2);
-    settings.rows = number(1);
-    settings.mineCount = number(3);
+    settings_.columns = number(2);
+    settings_.rows = number(1);
+    settings_.mineCount = number(3);
   }
-  ClampBoard(settings);
-  geometry_.KeepOnScreen(settings.columns, settings.rows);
-}
-
-void Game::SettingsDialog() {
-  dialog = OpenDialog::Settings;
-  settingsChanged = false;
-  radioDirty = true;
-  activeField = 0;
-  shownField = 0;
-  fieldText[1] = std::to_string(settings.rows);
-  fieldText[2] = std::to_string(settings.columns);
-  fieldText[3] = std::to_string(settings.mineCount);
-  OpenDialogCommon(250, 180, 430, 320, true);
-  const int L = dialogLeft, T = dialogTop;
-  DrawDialogFrame(9, kSettingsTitle, 4, true);
-  for (int i = 0; i < 4; ++i) {
-    Text(kLevelLabels[static_cast<size_t>(i)].name, kLevelLabels[static_cast<size_t>(i)].colour, L + 25,
-         T + 30 + 15 * i);
-  }
-  Text("Linhas Colunas Minas", kBlack, L + 10, T + 97);
-  for (int i = 0; i < 4; ++i) {
-    screen.DrawCircle(L + 14, T + 34 + 15 * i, 4, 7);
-    screen.DrawCircle(L + 14, T + 34 + 15 * i, 5, 7);
-  }
-  for (int f = 1; f <= 3; ++f) {
-    DrawSunkenField(L + kFields[f].left, T + 112, L + kFields[f].right, T + 127, 6);
-  }
-  for (int f = 1; f <= 3; ++f) Text(fieldText[static_cast<size_t>(f)], 0, L + kFields[f].textX, T + 115);
-  input.MouseShow();
-
-  while (true) {
-    input.MouseRead();
-    const std::string key = input.ReadKey();
-    if (radioDirty) {
-      radioDirty = false;
-      input.MouseHide();
-      for (int i = 0; i < 4; ++i) screen.FloodFill(L + 14, T + 34 + 15 * i, i == settings.level ? 0 : 9, 7);
-      input.MouseShow();
-    }
-    ButtonHover(InDialogClose(input.mouseX, input.mouseY), &Game::DrawDialogClose);
-    if (key == "\r" || key == "\x1b") break;
-    if (key == "\t") activeField = (activeField + 1) % 4;
-    if (key == std::string("\0\x0f", 2)) activeField = (activeField + 3) % 4;
-    const bool digit = key.size() == 1 && key[0] >= '0' && key[0] <= '9';
-    if ((key == "\b" || digit) && activeField >= 1) {
-      std::string& text = fieldText[static_cast<size_t>(activeField)];
-      if (key == "\b") {
-        if (!text.empty()) {
-          text.pop_back();
-        } else {
-          Beep();
-        }
-      } else if (text.size() < 3) {
-        text += key;
-      } else {
-        Beep(activeField == 3 ? 1.0 : 0.2);
-      }
-      input.MouseHide();
-      DrawSettingsField(activeField, true);
-      input.MouseShow();
-    }
-    if (shownField != activeField) {
-      input.MouseHide();
-      if (shownField >= 1) DrawSettingsField(shownField, false);
-      if (activeField >= 1) DrawSettingsField(activeField, true);
-      shownField = activeField;
-      input.MouseShow();
-    }
-    if (input.MousePressCount(platform::kLeft)) {
-      const int x = input.mouseX, y = input.mouseY;
-      activeField = 0;
-      if (T + 112 < y && y < T + 127) {
-        for (int f = 1; f <= 3; ++f) {
-          if (L + kFields[f].clickLeft < x && x < L + kFields[f].clickRight) {
-            settings.level = 3;
-            radioDirty = true;
-            activeField = f;
-            settingsChanged = true;
-          }
-        }
-      }
-      if (InDialogClose(x, y)) ButtonPress(&Game::DrawDialogClose);
-      if (L + 9 < x && x < L + 79) {
-        for (int i = 0; i < 4; ++i) {
-          if (T + 29 + 15 * i < y && y < T + 39 + 15 * i) {
-            settings.level = static_cast<int16_t>(i);
-            radioDirty = true;
-            settingsChanged = true;
-          }
-        }
-      }
-    }
-    if (ButtonReleaseStep(&Game::InDialogClose)) break;
-    WaitNextTick();
-  }
-  if (settingsChanged) {
-    ApplySettings();
-    WriteSettingsFile();
-  }
-  CloseDialogCommon(true);
+  ClampBoard(settings_);
+  geometry_.KeepOnScreen(settings_.columns, settings_.rows);
+  return true;
 }
 
 }  // namespace veska

@@ -2,6 +2,8 @@
 // The dialogs' texts, in code page 437.
 #include <array>
 
+#include "game/display/colours.h"
+
 namespace veska {
 
 struct LevelLabel {
@@ -11,10 +13,10 @@ struct LevelLabel {
 
 // "Fácil", "Médio", "Difícil", "Usuário" with their colours.
 inline constexpr std::array<LevelLabel, 4> kLevelLabels = {{
-    {"F\xA0" "cil", 2},
-    {"M\x82" "dio", 14},
-    {"Dif\xA1" "cil", 5},
-    {"Usu\xA0" "rio", 4},
+    {"F\xA0" "cil", kDesktop},
+    {"M\x82" "dio", kBrown},
+    {"Dif\xA1" "cil", kDarkRed},
+    {"Usu\xA0" "rio", kDarkBlue},
 }};
 
 inline constexpr const char* kSettingsTitle = "Configura\x87\x94" "es";

@@ -6,14 +6,14 @@
 
 namespace veska {
 
-bool Game::PointerInBoard() const { return geometry_.InBoard(input.mouseX, input.mouseY); }
+bool Game::PointerInBoard() const { return geometry_.InBoard(input_.mouseX, input_.mouseY); }
 
 Game::Cell Game::CellAtPointer() const {
   // The pointer is inside the board, so the quotients are not negative and
   // division rounds down. The board's right and bottom edge lines belong to
   // the last column and row.
-  int c = (input.mouseX - geometry_.BoardLeft()) / layout::kCell;
-  int r = (input.mouseY - geometry_.BoardTop()) / layout::kCell;
+  int c = (input_.mouseX - geometry_.BoardLeft()) / layout::kCell;
+  int r = (input_.mouseY - geometry_.BoardTop()) / layout::kCell;
   if (c == board_.Columns()) c = board_.Columns() - 1;
   if (r == board_.Rows()) r = board_.Rows() - 1;
   return {c, r};
@@ -26,13 +26,13 @@ Point Game::CellCorner(int c, int r) const {
 void Game::DrawCovered(int c, int r) {
   const Point at = CellCorner(c, r);
   const size_t picture = board_.StateOf(c, r) == CellState::Covered ? 0 : 1;
-  screen.PutImage(at.x + layout::kCellPicture, at.y + layout::kCellPicture, pictures.CellPictures, picture,
-                  PutMode::Copy);
+  screen_.PutImage(at.x + layout::kCellPicture, at.y + layout::kCellPicture, pictures_.CellPictures, picture,
+                   PutMode::Copy);
 }
 
 void Game::DrawOpen(int c, int r) {
   const Point at = CellCorner(c, r);
-  screen.FillBox(at.x + 1, at.y + 1, at.x + layout::kCellFillEnd, at.y + layout::kCellFillEnd, kLightGrey);
+  screen_.FillBox(at.x + 1, at.y + 1, at.x + layout::kCellFillEnd, at.y + layout::kCellFillEnd, kLightGrey);
 }
 
 void Game::DrawNumber(int c, int r, int n) {
@@ -42,58 +42,54 @@ void Game::DrawNumber(int c, int r, int n) {
   Text(std::string(1, static_cast<char>('0' + n)), n, at.x + layout::kCellNumber, at.y + layout::kCellNumber);
 }
 
-void Game::DrawFace() {
-  screen.PutImage(geometry_.FaceX(), geometry_.FaceY(), pictures.FacePictures, static_cast<size_t>(board_.State()),
-                  PutMode::Copy);
-}
-
 void Game::RestorePressedCell() {
-  if (pressedColumn >= 0 && !board_.IsOpen(pressedColumn, pressedRow)) DrawCovered(pressedColumn, pressedRow);
+  if (loop_.pressedColumn >= 0 && !board_.IsOpen(loop_.pressedColumn, loop_.pressedRow))
+    DrawCovered(loop_.pressedColumn, loop_.pressedRow);
 }
 
 void Game::StartPress() {
   board_.Press();
-  input.MouseHide();
+  input_.MouseHide();
   DrawFace();
-  input.MouseShow();
+  input_.MouseShow();
 }
 
 void Game::TrackPressedCell() {
   if (!PointerInBoard()) {
-    if (pressedColumn >= 0) {
-      input.MouseHide();
+    if (loop_.pressedColumn >= 0) {
+      input_.MouseHide();
       RestorePressedCell();
-      input.MouseShow();
-      pressedColumn = -1;
+      input_.MouseShow();
+      loop_.pressedColumn = -1;
     }
     return;
   }
   const Cell cell = CellAtPointer();
-  if (cell.c == pressedColumn && cell.r == pressedRow) return;
-  input.MouseHide();
+  if (cell.c == loop_.pressedColumn && cell.r == loop_.pressedRow) return;
+  input_.MouseHide();
   RestorePressedCell();
   if (board_.StateOf(cell.c, cell.r) == CellState::Covered) DrawOpen(cell.c, cell.r);
-  pressedColumn = cell.c;
-  pressedRow = cell.r;
-  input.MouseShow();
+  loop_.pressedColumn = cell.c;
+  loop_.pressedRow = cell.r;
+  input_.MouseShow();
 }
 
 void Game::ToggleFlag() {
   const Cell cell = CellAtPointer();
   if (!board_.ToggleFlag(cell.c, cell.r)) return;
-  input.MouseHide();
+  input_.MouseHide();
   DrawMineCounter();
   DrawCovered(cell.c, cell.r);
-  input.MouseShow();
+  input_.MouseShow();
 }
 
 void Game::ReleaseOnBoard() {
   if (!PointerInBoard()) {
     if (board_.State() == GameState::Pressing) {
-      input.MouseHide();
+      input_.MouseHide();
       board_.EndPress();
       DrawFace();
-      input.MouseShow();
+      input_.MouseShow();
     }
     return;
   }
@@ -120,40 +116,40 @@ void Game::ReleaseOnBoard() {
 }
 
 void Game::LayMines(int c, int r) {
-  board_.LayMinesOnFirstRelease(c, r, [this] { return machine.Random(); });
+  board_.LayMinesOnFirstRelease(c, r, [this] { return machine_.Random(); });
 }
 
 void Game::FloodReveal(int c, int r) {
-  // The empty area is found with the screen's own flood fill: the board is
-  // drawn one pixel a cell in the screen's corner (grey for an empty cell,
+  // The empty area is found with the screen_'s own flood fill: the board is
+  // drawn one pixel a cell in the screen_'s corner (grey for an empty cell,
   // desktop green for any other or an open one) and filled from the
   // released cell; the cells the fill reached are the area. Grey is made
   // to look like the desktop meanwhile, so nothing shows; when the window
   // covers that corner the drawing goes 600 pixels to the right.
   const int columns = board_.Columns(), rows = board_.Rows();
   const bool shifted = geometry_.BoardLeft() <= columns;
-  if (shifted) screen.SetDrawingOffset(600);
-  screen.SetPaletteEntry(kGrey, 0, 32, 0);
-  input.MouseHide();
-  screen.SaveRect(0, 0, columns, rows, pictures.DialogImage, 0);
-  screen.DrawBox(0, 0, columns, rows, kDesktop, kSolid);
+  if (shifted) screen_.SetDrawingOffset(600);
+  screen_.SetPaletteEntry(kGrey, 0, 32, 0);
+  input_.MouseHide();
+  screen_.SaveRect(0, 0, columns, rows, pictures_.DialogImage, 0);
+  screen_.DrawBox(0, 0, columns, rows, kDesktop, kSolid);
   for (int i = 0; i < columns; ++i) {
     for (int j = 0; j < rows; ++j) {
-      screen.SetPixel(i, j, board_.Value(i, j) == 0 ? kGrey : kDesktop);
-      if (board_.IsOpen(i, j)) screen.SetPixel(i, j, kDesktop);
+      screen_.SetPixel(i, j, board_.Value(i, j) == 0 ? kGrey : kDesktop);
+      if (board_.IsOpen(i, j)) screen_.SetPixel(i, j, kDesktop);
     }
   }
-  screen.FloodFill(c, r, kDesktop, kDesktop);
+  screen_.FloodFill(c, r, kDesktop, kDesktop);
   // reached(i, j): the fill reached the cell (or it was not empty).
   std::array<std::array<bool, Board::kMaxRows>, Board::kMaxColumns> reached{};
   for (int i = 0; i < columns; ++i) {
-    for (int j = 0; j < rows; ++j) reached[i][j] = screen.ReadPixel(i, j) == kDesktop;
+    for (int j = 0; j < rows; ++j) reached[i][j] = screen_.ReadPixel(i, j) == kDesktop;
   }
-  screen.PutImage(0, 0, pictures.DialogImage, 0, PutMode::Copy);
-  if (shifted) screen.SetDrawingOffset(0);
-  screen.SetPaletteEntry(kGrey, 32, 32, 32);
+  screen_.PutImage(0, 0, pictures_.DialogImage, 0, PutMode::Copy);
+  if (shifted) screen_.SetDrawingOffset(0);
+  screen_.SetPaletteEntry(kGrey, 32, 32, 32);
   OpenReachedArea(reached);
-  input.MouseShow();
+  input_.MouseShow();
 }
 
 void Game::OpenReachedArea(const std::array<std::array<bool, Board::kMaxRows>, Board::kMaxColumns>& reached) {
@@ -183,7 +179,7 @@ void Game::OpenNumberCell(int p, int q) {
 
 void Game::FinishReveal(int c, int r, int v) {
   board_.Open(c, r);
-  input.MouseHide();
+  input_.MouseHide();
   board_.EndPress();
   DrawFace();
   RestorePressedCell();
@@ -192,16 +188,14 @@ void Game::FinishReveal(int c, int r, int v) {
   } else {
     DrawOpen(c, r);
   }
-  input.MouseShow();
+  input_.MouseShow();
   if (board_.AllSafeCellsOpen()) WinGame();
 }
 
-void Game::StopTimer() { timer_.Stop(); }
-
 void Game::LoseGame(int c, int r) {
-  input.MouseHide();
-  screen.PutImage(geometry_.FaceX(), geometry_.FaceY(), pictures.FacePictures, static_cast<size_t>(GameState::Lost),
-                  PutMode::Copy);
+  input_.MouseHide();
+  screen_.PutImage(geometry_.FaceX(), geometry_.FaceY(), pictures_.FacePictures, static_cast<size_t>(GameState::Lost),
+                   PutMode::Copy);
   for (int i = 0; i < board_.Columns(); ++i) {
     for (int j = 0; j < board_.Rows(); ++j) {
       const Point at = CellCorner(i, j);
@@ -209,35 +203,35 @@ void Game::LoseGame(int c, int r) {
       const bool mine = board_.Value(i, j) == kMine;
       if (!mine && board_.StateOf(i, j) != CellState::Flagged) continue;
       DrawOpen(i, j);
-      screen.PutImage(x + layout::kCellMine, y + layout::kCellMine, pictures.MinePicture, 0, PutMode::Copy);
+      screen_.PutImage(x + layout::kCellMine, y + layout::kCellMine, pictures_.MinePicture, 0, PutMode::Copy);
       if (mine) continue;
       // A flag on a cell without a mine: the mine crossed out in red.
-      screen.DrawLine(x + 1, y + 1, x + 15, y + 15, kRed, kSolid);
-      screen.DrawLine(x + 15, y + 1, x + 1, y + 15, kRed, kSolid);
+      screen_.DrawLine(x + 1, y + 1, x + 15, y + 15, kRed, kSolid);
+      screen_.DrawLine(x + 15, y + 1, x + 1, y + 15, kRed, kSolid);
     }
   }
   const Point at = CellCorner(c, r);
-  screen.FillBox(at.x + 1, at.y + 1, at.x + layout::kCellFillEnd, at.y + layout::kCellFillEnd, kRed);
-  screen.PutImage(at.x + layout::kCellMine, at.y + layout::kCellMine, pictures.HitMinePicture, 0, PutMode::Copy);
+  screen_.FillBox(at.x + 1, at.y + 1, at.x + layout::kCellFillEnd, at.y + layout::kCellFillEnd, kRed);
+  screen_.PutImage(at.x + layout::kCellMine, at.y + layout::kCellMine, pictures_.HitMinePicture, 0, PutMode::Copy);
   board_.Lose(c, r);
-  StopTimer();
-  input.MouseShow();
+  timer_.Stop();
+  input_.MouseShow();
 }
 
 void Game::WinGame() {
-  input.MouseHide();
+  input_.MouseHide();
   board_.Win();
   DrawFace();
   for (int i = 0; i < board_.Columns(); ++i) {
     for (int j = 0; j < board_.Rows(); ++j) {
       if (board_.Value(i, j) != kMine) continue;
       const Point at = CellCorner(i, j);
-      screen.PutImage(at.x + layout::kCellPicture, at.y + layout::kCellPicture, pictures.CellPictures, 1,
-                      PutMode::Copy);
+      screen_.PutImage(at.x + layout::kCellPicture, at.y + layout::kCellPicture, pictures_.CellPictures, 1,
+                       PutMode::Copy);
     }
   }
-  StopTimer();
-  input.MouseShow();
+  timer_.Stop();
+  input_.MouseShow();
 }
 
 }  // namespace veska

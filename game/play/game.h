@@ -1,10 +1,20 @@
 #pragma once
-// VESKA2: the whole game's state and operations, on one machine.
+// VESKA2 on one machine: the parts of the game, each with its own state,
+// and the operations that join them. The parts:
+//   Board           cells, mines, flags, the mines counter, the game state
+//   Timer           the seconds and the once-per-second event
+//   WindowGeometry  where the window is (layout.h: where everything in it is)
+//   MainLoopState   the menu highlight, the drag, the armed face
+//   ButtonTracker   the one armed button, shared with the dialogs
+//   DialogLoop      the open dialog and the loop it runs in
+//   SavedState      the settings and records of VESKA.CFG
 #include <array>
-#include <cstdint>
 #include <string>
 
 #include "game/board/board.h"
+#include "game/dialogs/button_tracker.h"
+#include "game/dialogs/dialog_loop.h"
+#include "game/dialogs/text_field.h"
 #include "game/display/data_list.h"
 #include "game/display/font.h"
 #include "game/display/pictures.h"
@@ -18,32 +28,19 @@
 
 namespace veska {
 
-// Which dialog is open, for the headless queries.
-enum class OpenDialog { None, Settings, BestTimes, NewRecord };
-
-// The main loop's own: the menu highlight, the drag, the armed buttons (the
-// tracked button is shared with the dialogs).
+// The main loop's own: the menu highlight, the drag and its outline, the
+// armed face, the cell shown pressed.
 struct MainLoopState {
-  int menuHover = 0, menuHoverShown = 0;
+  int menuHover = 0, menuHoverShown = 0;  // the menu item under the pointer and the one drawn highlighted
   bool dragging = false;
-  int dragX = 0, dragY = 0, outlineX = 0, outlineY = 0;
-  bool faceArmed = false, buttonArmed = false, buttonShownPressed = false;
+  int dragX = 0, dragY = 0;        // where the outline goes next
+  int outlineX = 0, outlineY = 0;  // where it is drawn
+  bool faceArmed = false;
   int pressedColumn = 0, pressedRow = 0;  // the cell shown pressed, -1 for none
-  bool dragBarsReady = false;             // the drag outline's bars are made for this window's size
+  bool dragBarsReady = false;             // the outline's bars are made for this window's size
 };
 
-// The open dialog and what its loop keeps.
-struct DialogState {
-  OpenDialog dialog = OpenDialog::None;
-  int dialogLeft = 0, dialogTop = 0, dialogRight = 0, dialogBottom = 0;
-  float lastTick = 0, dialogOpenTime = 0;
-  std::string typedName;
-  bool settingsChanged = false, radioDirty = false;
-  int activeField = 0, shownField = 0;
-  std::array<std::string, 4> fieldText;  // 1 rows, 2 columns, 3 mines
-};
-
-class Game : public MainLoopState, public DialogState {
+class Game {
  public:
   explicit Game(platform::Machine& machine);
 
@@ -53,48 +50,69 @@ class Game : public MainLoopState, public DialogState {
   void StartUp();
   // One pass of the main loop.
   void MainLoopPass();
-  // Saves the file, stops the clock, leaves graphics and ends the program
-  // (status 0, or 1 when the file could not be written).
-  [[noreturn]] void SaveSettingsAndExit();
-  // Writes VESKA.CFG now; false (reported) when it could not be written.
-  bool WriteSettingsFile();
-  // The settings file is opened the machine's way.
-  FileOpener OpenFileThroughMachine();
 
-  // The settings a new game takes (the headless tests' way to choose a
-  // board; the player's is the settings dialog).
-  void UseSettings(const Settings& s) { settings = s; }
-  // The parts, for reading (the queries, the tests); the board's and the
-  // clock's own transitions keep them whole.
-  Board& board() { return board_; }
+  // ---- Reading the parts (the queries, the tests).
   const Board& board() const { return board_; }
-  Timer& timer() { return timer_; }
   const Timer& timer() const { return timer_; }
   const WindowGeometry& geometry() const { return geometry_; }
   const SavedState& saved() const { return saved_; }
+  const MainLoopState& mainLoop() const { return loop_; }
+  const ButtonTracker& button() const { return button_; }
+  OpenDialog dialog() const { return dialogs_.Open(); }
+  const Screen& screen() const { return screen_; }
+  const Pictures& pictures() const { return pictures_; }
+  const Font& font() const { return font_; }
 
-  // ---- Board and window (new_game.cpp)
+  // ---- What the tests drive directly.
+  // The board's and the clock's own transitions keep them whole.
+  Board& board() { return board_; }
+  Timer& timer() { return timer_; }
+  Input& input() { return input_; }
+  // The settings a new game takes (the player's way is the settings dialog).
+  void UseSettings(const Settings& s) { settings_ = s; }
+  // The window at its start-up place for the settings' board.
   void PlaceWindow();
-  void ComputeGeometry();
   // The board's corner moves there and the rest of the window follows.
   void MoveBoardTo(int left, int top);
   void NewGame();
-  void MakeDragBars();
-  void DrawWindow();
+  void StartPress();
+  void ReleaseOnBoard();
+  void LayMines(int c, int r);
+  void FloodReveal(int c, int r);
+  // The once-per-second event's handler: a second more, shown.
+  void TimerTick();
 
-  // ---- Cell actions (cell_actions.cpp)
+ private:
   struct Cell {
     int c, r;
   };
+
+  // ---- Saving and ending (ending.cpp)
+  [[noreturn]] void SaveSettingsAndExit();
+  bool WriteSettingsFile();
+  void SaveOnAbruptEnd();
+  FileOpener OpenFileThroughMachine();
+
+  // ---- The window (window_drawing.cpp)
+  void ComputeGeometry();
+  void MakeDragBars();
+  void DrawWindow();
+  void DrawWindowFrame();
+  void DrawMainTitleBar(bool active);
+  void DrawMenuItem(int item, bool highlighted);
+  void DrawCloseButton(bool pressed);
+  void DrawFace();
+  void DrawCounter(const Rect& box, int value);
+  void DrawMineCounter();
+  void DrawTimeCounter();
+
+  // ---- The board's cells (cell_actions.cpp, reveal.cpp)
   Cell CellAtPointer() const;
   bool PointerInBoard() const;
-  void StartPress();
+  Point CellCorner(int c, int r) const;
   void TrackPressedCell();
+  void RestorePressedCell();
   void ToggleFlag();
-  void ReleaseOnBoard();
-  void LayMines(int c, int r);
-  void StopTimer();
-  void FloodReveal(int c, int r);
   void OpenReachedArea(const std::array<std::array<bool, Board::kMaxRows>, Board::kMaxColumns>& reached);
   void OpenNumberCell(int p, int q);
   void FinishReveal(int c, int r, int v);
@@ -103,82 +121,51 @@ class Game : public MainLoopState, public DialogState {
   void DrawCovered(int c, int r);
   void DrawOpen(int c, int r);
   void DrawNumber(int c, int r, int n);
-  void DrawFace();
-  void RestorePressedCell();
-  Point CellCorner(int c, int r) const;
 
-  // ---- Clock and counters (timer.cpp)
-  // The once-per-second event's handler: a second more, shown.
-  void TimerTick();
-  void DrawCounter(const Rect& box, int value);
-  void DrawMineCounter();
-  void DrawTimeCounter();
-
-  // ---- Main loop helpers (main_loop.cpp)
-  void PutOutline(int x, int y);
+  // ---- The main loop's steps (main_loop.cpp)
+  void FollowDrag();
+  void HighlightMenu();
+  void DispatchPress();
+  void DispatchLeftRelease();
+  void StartDrag();
   void EndDrag();
-  void DrawMenuItem(int item, bool highlighted);
-  void ShowCloseButton();
+  void PutOutline(int x, int y);
   bool InFace() const;
   bool InTitleBar() const;
   bool InCloseButton() const;
   int MenuItemAtPointer() const;
 
-  // ---- Dialogs (game/dialogs)
-  // Each returns whether it started a new game.
+  // ---- The dialogs' commands (commands.cpp)
+  // True when it started a new game.
   bool SettingsCommand();
-  bool BestTimesCommand();
+  void BestTimesCommand();
+  // A won game whose time beats its level's best asks for a name.
   void CheckRecord();
-  void SettingsDialog();
-  void BestTimesDialog();
-  void NewRecordDialog();
-  void DrawMainTitleBar(bool active);
-  void DrawDialogFrame(int body, const std::string& title, int titleX, bool closeButton);
-  void DrawSunkenField(int a, int b, int c, int d, int fill);
-  void WaitNextTick();
-  void Beep(double ticks = 0.2);
-  void OpenDialogCommon(int left, int top, int right, int bottom, bool holdsClock);
-  void CloseDialogCommon(bool creditsClock);
-  // The hover step of the button tracking: the watched button's look
-  // follows the pointer while it is armed; draw(pressed) draws it.
-  void ButtonHover(bool inside, void (Game::*draw)(bool pressed));
-  // The press step: arms the button and draws it pressed.
-  void ButtonPress(void (Game::*draw)(bool pressed));
-  // The release step: true when a click on the button is complete.
-  bool ButtonReleaseStep(bool (Game::*inside)(int x, int y) const);
-  bool InDialogClose(int x, int y) const;
-  bool InOkButton(int x, int y) const;
-  void DrawDialogClose(bool pressed);
-  void DrawOkButton(bool pressed);
-  void DrawSettingsField(int field, bool focused);
-  void ApplySettings();
-  void AcceptName();
-  // The program is asked to end, or has to, while a dialog is open: what
-  // closing the dialog would keep (the name typed for a new record, the
-  // settings chosen) is kept, so that the end saves it.
-  void KeepWhatTheDialogHolds();
 
-  // Text drawing with the game's font.
-  void Text(std::string_view text, int colour, int x, int y) { DrawText(screen, font, text, colour, x, y); }
+  void Text(std::string_view text, int colour, int x, int y) { DrawText(screen_, font_, text, colour, x, y); }
 
-  platform::Machine& machine;
-  Screen screen;
-  Input input;
-  Font font{};
-  Pictures pictures;
-  DataList data;
+  platform::Machine& machine_;
+  Screen screen_;
+  Input input_;
+  Font font_{};
+  Pictures pictures_;
+  DataList data_;
 
   Board board_;
   Timer timer_;
   WindowGeometry geometry_;
+  MainLoopState loop_;
+  ButtonTracker button_;
+  DialogLoop dialogs_;
+  // The name typed at the last record, offered again at the next.
+  TextField recordName_{kNameLength};
 
   // Settings and records (read from and written to the file).
   SavedState saved_;
-  Settings& settings = saved_.settings;
-  Records& records = saved_.records;
-
+  Settings& settings_ = saved_.settings;
+  Records& records_ = saved_.records;
   // The settings file's name on this machine.
-  std::string settingsPath;
+  std::string settingsPath_;
 };
 
 }  // namespace veska

@@ -1,27 +1,30 @@
-// Start-up and the only way out.
+// Start-up and the main loop's frame.
 #include "game/display/icon.h"
 #include "game/play/game.h"
 
 namespace veska {
 
 Game::Game(platform::Machine& m)
-    : machine(m), screen(m), input(m), timer_(m), settingsPath(m.FilePath(kSettingsFileName)) {}
+    : machine_(m),
+      screen_(m),
+      input_(m),
+      timer_(m),
+      button_(input_),
+      dialogs_(m, screen_, input_, font_, pictures_, timer_, button_,
+               {[this](bool active) { DrawMainTitleBar(active); }, [this] { TimerTick(); },
+                [this] { WriteSettingsFile(); }, [this] { SaveSettingsAndExit(); }}),
+      settingsPath_(m.FilePath(kSettingsFileName)) {}
 
 void Game::StartUp() {
   std::string error;
-  saved_ = LoadSettings(settingsPath, error, OpenFileThroughMachine());
-  if (!error.empty()) machine.Report("VESKA2: " + error);
-  screen.EnterGraphicsMode();
-  BuildPictures(screen, data, font, pictures);
-  machine.SetIcon(kIconSize, kIconSize, IconArgb(pictures.IconPictures[0], machine.Screen16()));
-  StopTimer();
-  machine.RegisterPeriodic([this] { TimerTick(); }, 18);
-  // Should the process have to end without coming back here (the display
-  // connection lost), the settings and records are written all the same.
-  machine.OnAbruptEnd([this] {
-    KeepWhatTheDialogHolds();
-    WriteSettingsFile();
-  });
+  saved_ = LoadSettings(settingsPath_, error, OpenFileThroughMachine());
+  if (!error.empty()) machine_.Report("VESKA2: " + error);
+  screen_.EnterGraphicsMode();
+  BuildPictures(screen_, data_, font_, pictures_);
+  machine_.SetIcon(kIconSize, kIconSize, IconArgb(pictures_.IconPictures[0], machine_.Screen16()));
+  timer_.Stop();
+  machine_.RegisterPeriodic([this] { TimerTick(); }, 18);
+  SaveOnAbruptEnd();
   PlaceWindow();
   NewGame();
   if (!machine.ReplayedGame().empty()) StartReplayedGame();
@@ -30,28 +33,10 @@ void Game::StartUp() {
 void Game::Run() {
   StartUp();
   while (true) {
-    if (machine.QuitRequested()) SaveSettingsAndExit();
+    if (machine_.QuitRequested()) SaveSettingsAndExit();
     MainLoopPass();
-    machine.Idle();
+    machine_.Idle();
   }
-}
-
-FileOpener Game::OpenFileThroughMachine() {
-  return [this](platform::File& file, const std::string& path) { return machine.OpenFile(file, path); };
-}
-
-bool Game::WriteSettingsFile() {
-  std::string error;
-  if (SaveSettings(settingsPath, saved_, error, OpenFileThroughMachine())) return true;
-  machine.Report("VESKA2: " + error);
-  return false;
-}
-
-void Game::SaveSettingsAndExit() {
-  const bool saved_ok = WriteSettingsFile();
-  StopTimer();
-  screen.LeaveGraphicsMode();
-  machine.Exit(saved_ok ? 0 : 1);
 }
 
 }  // namespace veska

@@ -52,7 +52,7 @@ class BoardTest : public ::testing::Test {
   void PressedAt(int c, int r) {
     game.board().Press();
     MoveTo(CellX(c), CellY(r));
-    game.input.MouseRead();
+    game.input().MouseRead();
   }
 
   // A main-loop pass after the machine saw these events.
@@ -92,7 +92,7 @@ class BoardTest : public ::testing::Test {
       for (char d = '0'; d <= '9'; ++d) {
         bool all = true;
         for (int r = 0; r < 8 && all; ++r) {
-          const uint16_t row = game.font[static_cast<size_t>(r)][static_cast<unsigned char>(d)];
+          const uint16_t row = game.font()[static_cast<size_t>(r)][static_cast<unsigned char>(d)];
           for (int b = 0; b < 8 && all; ++b) {
             const bool on = (row >> (15 - b)) & 1;
             if (on && machine.Screen16().Get(x + 1 + 8 * k + b, y + 1 + r) != veska::kRed) all = false;

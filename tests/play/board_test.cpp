@@ -35,10 +35,10 @@ TEST_F(BoardTest, GeometryAtStartUp) {
     game.MoveBoardTo(left, geometry().BoardTop());
     EXPECT_EQ(geometry().FaceX(), 312) << left;
   }
-  EXPECT_EQ(game.pictures.DragBarV[0].height, geometry().WindowHeight() + 1);
+  EXPECT_EQ(game.pictures().DragBarV[0].height, geometry().WindowHeight() + 1);
   Board(30, 24, 10);
-  EXPECT_EQ(game.pictures.DragBarV[0].height, 479);
-  EXPECT_EQ(game.pictures.DragBarH[0].width, 498);
+  EXPECT_EQ(game.pictures().DragBarV[0].height, 479);
+  EXPECT_EQ(game.pictures().DragBarH[0].width, 498);
 }
 
 TEST_F(BoardTest, TheNewWindowPixelForPixel) {
@@ -221,7 +221,7 @@ TEST_F(BoardTest, TheScratchAreaIsRestoredExactlyAndGreyComesBack) {
         }
       }
     }
-    EXPECT_EQ(game.screen.DrawingOffset(), 0);
+    EXPECT_EQ(game.screen().DrawingOffset(), 0);
     EXPECT_EQ(machine.Screen16().Palette(7), (platform::Rgb6{32, 32, 32}));
     EXPECT_EQ(board().StateOf(29, 23), veska::CellState::Open);
   }

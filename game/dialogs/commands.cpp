@@ -1,0 +1,38 @@
+// The menu's two dialog commands and the record check: each makes its
+// dialog and has the dialog loop run it.
+#include "game/dialogs/best_times_dialog.h"
+#include "game/dialogs/new_record_dialog.h"
+#include "game/dialogs/settings_dialog.h"
+#include "game/play/game.h"
+
+namespace veska {
+
+bool Game::SettingsCommand() {
+  SettingsDialog dialog(settings_, geometry_);
+  dialogs_.Run(dialog);
+  // The drag outline's bars are made again at the next new game, and the
+  // desktop cleared with them.
+  loop_.dragBarsReady = false;
+  if (dialog.Changed()) {
+    NewGame();
+    return true;
+  }
+  input_.MouseShow();
+  return false;
+}
+
+void Game::BestTimesCommand() {
+  BestTimesDialog dialog(records_);
+  dialogs_.Run(dialog);
+}
+
+void Game::CheckRecord() {
+  if (board_.State() != GameState::Won || settings_.level < 0 || settings_.level > 2) return;
+  int16_t& best = records_.bestTime[static_cast<size_t>(settings_.level)];
+  if (best <= timer_.ElapsedSeconds()) return;
+  best = static_cast<int16_t>(timer_.ElapsedSeconds());
+  NewRecordDialog dialog(records_, settings_.level, timer_.ElapsedSeconds(), recordName_);
+  dialogs_.Run(dialog);
+}
+
+}  // namespace veska

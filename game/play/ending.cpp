@@ -1,0 +1,48 @@
+// Where VESKA.CFG is written and where the program ends: nowhere else.
+//
+// The file is written
+//   - when the new-record dialog closes (the name with the time),
+//   - when the settings dialog closes after a level was chosen or a field
+//     clicked (dialog_loop.cpp, after the dialog's Keep),
+//   - when the program ends, below: by a click on the window's close
+//     button (main_loop.cpp), by the operating system's request to end
+//     (the window closed, SIGINT, SIGTERM; the page's request in the
+//     browser), seen in the main loop (startup.cpp) or in a dialog's wait
+//     for its next tick (dialog_loop.cpp, after what the dialog's close
+//     would keep),
+//   - and when the process has to end without coming back to the game
+//     (the display connection lost: the machine's abrupt end), after what
+//     an open dialog's close would keep.
+// In the browser the file lives in the page's memory; the page copies it
+// into its storage whenever it is hidden or left (WebMachine::Persist).
+#include "game/play/game.h"
+
+namespace veska {
+
+FileOpener Game::OpenFileThroughMachine() {
+  return [this](platform::File& file, const std::string& path) { return machine_.OpenFile(file, path); };
+}
+
+bool Game::WriteSettingsFile() {
+  std::string error;
+  if (SaveSettings(settingsPath_, saved_, error, OpenFileThroughMachine())) return true;
+  machine_.Report("VESKA2: " + error);
+  return false;
+}
+
+void Game::SaveOnAbruptEnd() {
+  machine_.OnAbruptEnd([this] {
+    dialogs_.KeepWhatTheDialogHolds();
+    WriteSettingsFile();
+  });
+}
+
+void Game::SaveSettingsAndExit() {
+  // Status 0, or 1 when the file could not be written.
+  const bool savedOk = WriteSettingsFile();
+  timer_.Stop();
+  screen_.LeaveGraphicsMode();
+  machine_.Exit(savedOk ? 0 : 1);
+}
+
+}  // namespace veska
