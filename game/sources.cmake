@@ -8,8 +8,7 @@ set(VESKA_GAME_SOURCES
   game/input/input.cpp
   game/board/board.cpp
   game/play/cell_actions.cpp
-  game/play/timer_tick.cpp
-  game/play/ending.cpp
+  game/play/save_and_end.cpp
   game/play/main_loop.cpp
   game/play/new_game.cpp
   game/play/replay.cpp
@@ -23,5 +22,6 @@ set(VESKA_GAME_SOURCES
   game/dialogs/settings_dialog.cpp
   game/dialogs/text_field.cpp
   game/storage/settings.cpp
+  game/window/counters.cpp
   game/window/window_drawing.cpp
   game/window/window_geometry.cpp)

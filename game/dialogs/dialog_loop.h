@@ -33,10 +33,13 @@ class DialogLoop {
   // Opens the dialog, runs its ticks until it closes, keeps what it holds
   // (writing the settings file when it says so) and closes it.
   //
-  // Input a dialog leaves for the main loop: each tick takes the left
-  // presses and releases made since the last, so a dialog closed by its
-  // button leaves none; one closed by Enter or Escape leaves the presses
-  // and releases of its last tick, which the next main-loop pass sees.
+  // Input a dialog leaves for the main loop: a dialog reads the left
+  // button only. Each tick takes the left presses and releases made since
+  // the last, so a dialog closed by its button leaves none of them; one
+  // closed by Enter or Escape leaves those of its last tick. Right presses
+  // and releases are never taken here: the main loop's next pass sees
+  // them, counted together and placed at the last one, as the mouse
+  // driver reports them.
   void Run(Dialog& dialog);
   // The open dialog, None between dialogs.
   OpenDialog Open() const { return open_ ? open_->GetShape().kind : OpenDialog::None; }

@@ -87,13 +87,13 @@ class Game {
     int c, r;
   };
 
-  // ---- Saving and ending (ending.cpp)
+  // ---- Saving and ending (save_and_end.cpp)
   [[noreturn]] void SaveSettingsAndExit();
   bool WriteSettingsFile();
   void SaveOnAbruptEnd();
   FileOpener OpenFileThroughMachine();
 
-  // ---- The window (window_drawing.cpp)
+  // ---- The window (game/window: window_drawing.cpp, counters.cpp)
   void ComputeGeometry();
   void MakeDragBars();
   void DrawWindow();

@@ -1,5 +1,5 @@
-// The game's window: its frame, the title bar, the menu, the counters, the
-// face and the close button, all placed by layout.h.
+// The game's window: its frame, the title bar, the menu, the face and the
+// close button, all placed by layout.h (the counters: counters.cpp).
 #include "game/display/colours.h"
 #include "game/play/game.h"
 #include "game/window/layout.h"
@@ -93,23 +93,6 @@ void Game::DrawFace() {
   // The face's picture is the game's state: normal, surprised, dead, won.
   screen_.PutImage(geometry_.FaceX(), geometry_.FaceY(), pictures_.FacePictures, static_cast<size_t>(board_.State()),
                    PutMode::Copy);
-}
-
-void Game::DrawCounter(const Rect& box, int value) {
-  const std::string text = CounterText(value);
-  const Point at = layout::CounterText(box);
-  Text(text, kDarkRed, at.x, at.y);
-  Text(text, kRed, at.x + 1, at.y + 1);
-}
-
-void Game::DrawMineCounter() {
-  const Rect box = layout::MineCounter(geometry_.BoardLeft(), geometry_.BoardTop());
-  screen_.FillBox(box.x1, box.y1, box.x2, box.y2, kLightGrey);
-  DrawCounter(box, board_.MinesLeft());
-}
-
-void Game::DrawTimeCounter() {
-  DrawCounter(layout::TimeCounter(geometry_.BoardTop(), geometry_.BoardRight()), timer_.ElapsedSeconds());
 }
 
 }  // namespace veska

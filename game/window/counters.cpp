@@ -1,4 +1,6 @@
-// The clock's tick: a second more on the time counter.
+// The two counters, mines left and seconds: three red digits on a dark
+// red shadow one pixel up and left (CounterText: always three digits), in
+// the places layout.h gives; and the clock's tick that moves the second.
 #include "game/display/colours.h"
 #include "game/play/game.h"
 #include "game/window/layout.h"
@@ -21,6 +23,23 @@ void Game::TimerTick() {
   if (loop_.dragging) PutOutline(loop_.outlineX, loop_.outlineY);
   screen_.SetDrawingOffset(offset);
   input_.MouseShow();
+}
+
+void Game::DrawCounter(const Rect& box, int value) {
+  const std::string text = CounterText(value);
+  const Point at = layout::CounterText(box);
+  Text(text, kDarkRed, at.x, at.y);
+  Text(text, kRed, at.x + 1, at.y + 1);
+}
+
+void Game::DrawMineCounter() {
+  const Rect box = layout::MineCounter(geometry_.BoardLeft(), geometry_.BoardTop());
+  screen_.FillBox(box.x1, box.y1, box.x2, box.y2, kLightGrey);
+  DrawCounter(box, board_.MinesLeft());
+}
+
+void Game::DrawTimeCounter() {
+  DrawCounter(layout::TimeCounter(geometry_.BoardTop(), geometry_.BoardRight()), timer_.ElapsedSeconds());
 }
 
 }  // namespace veska
