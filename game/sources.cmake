@@ -21,6 +21,7 @@ set(VESKA_GAME_SOURCES
   game/dialogs/new_record_dialog.cpp
   game/dialogs/settings_dialog.cpp
   game/dialogs/text_field.cpp
+  game/queries.cpp
   game/storage/settings.cpp
   game/window/counters.cpp
   game/window/window_drawing.cpp

@@ -1,10 +1,10 @@
 // tirmol-headless: TIRMOL on the headless machine, driven by a script.
 #include <memory>
 
+#include "demo/queries.h"
 #include "platform/headless/script_engine.h"
 #include "platform/standard_streams.h"
 #include "program_info.h"
-#include "tools/queries.h"
 
 int main(int argc, char** argv) {
   platform::GuardStandardStreams();
@@ -15,7 +15,7 @@ int main(int argc, char** argv) {
       [&](platform::HeadlessMachine& machine, const platform::HeadlessCommandLine&, platform::ScriptEngine& engine,
           std::function<void()>& program, std::function<int(int)>&, std::string&) {
         demo = std::make_unique<tirmol::WormDemo>(machine);
-        engine.AddQueries(tools::TirmolQueries(*demo));
+        engine.AddQueries(tirmol::DemoQueries(*demo));
         program = [&] { demo->Run(); };
         return true;
       }};

@@ -3,10 +3,10 @@
 #include <iostream>
 #include <memory>
 
+#include "game/queries.h"
 #include "platform/headless/script_engine.h"
 #include "platform/standard_streams.h"
 #include "program_info.h"
-#include "tools/queries.h"
 #include "tools/rawvf.h"
 
 int main(int argc, char** argv) {
@@ -22,7 +22,7 @@ int main(int argc, char** argv) {
           return false;
         }
         game = std::make_unique<veska::Game>(machine);
-        engine.AddQueries(tools::VeskaQueries(*game, machine));
+        engine.AddQueries(veska::GameQueries(*game, machine));
         program = [&] { game->Run(); };
         if (!cl.rawvf.empty()) {
           after = [&, out = cl.rawvf](int status) {

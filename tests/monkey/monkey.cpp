@@ -24,11 +24,11 @@
 #include <vector>
 
 #include "game/play/game.h"
+#include "game/queries.h"
 #include "game/storage/settings.h"
 #include "platform/cp437.h"
 #include "platform/headless/script_engine.h"
 #include "tests/support/support.h"
-#include "tools/queries.h"
 
 namespace {
 
@@ -44,7 +44,7 @@ struct Snapshot {
 class Copy {
  public:
   Copy(const platform::HeadlessOptions& options, bool stepwise) : machine(options), game(machine), stepwise_(stepwise) {
-    engine.AddQueries(tools::VeskaQueries(game, machine));
+    engine.AddQueries(veska::GameQueries(game, machine));
     engine.Start([this] { game.Run(); });
   }
 

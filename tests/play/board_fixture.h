@@ -7,10 +7,10 @@
 
 #include "game/display/colours.h"
 #include "game/play/game.h"
+#include "game/queries.h"
 #include "platform/headless/headless_machine.h"
 #include "tests/support/reference_pictures.h"
 #include "tests/support/support.h"
-#include "tools/queries.h"
 
 class BoardTest : public ::testing::Test {
  protected:
@@ -81,7 +81,7 @@ class BoardTest : public ::testing::Test {
   }
 
   // The board as the headless runner shows it: value and state per cell.
-  std::string Cells() const { return tools::BoardText(game); }
+  std::string Cells() const { return veska::BoardText(game); }
 
   // What a counter shows: the digits that match the pixels at (x, y), the
   // red copy one pixel right and down of the dark red one.

@@ -15,10 +15,10 @@
 #include <sstream>
 
 #include "game/play/game.h"
+#include "game/queries.h"
 #include "game/storage/settings.h"
 #include "platform/headless/script_engine.h"
 #include "tests/support/support.h"
-#include "tools/queries.h"
 
 using testing_support::RunVeska;
 using testing_support::TempDir;
@@ -265,7 +265,7 @@ TEST(NothingLost, TwoCopiesInOneFolderKeepTheBetterRecord) {
   veska::Game game(machine);
   std::ostringstream out, err;
   platform::ScriptEngine b(machine, out, err);
-  b.AddQueries(tools::VeskaQueries(game, machine));
+  b.AddQueries(veska::GameQueries(game, machine));
   b.Start([&] { game.Run(); });
   std::string error;
   ASSERT_TRUE(b.Execute("wait 100", error)) << error;
@@ -316,7 +316,7 @@ std::string RunEveryPass(const std::string& script, const std::string& time, boo
   veska::Game game(machine);
   std::ostringstream out, err;
   platform::ScriptEngine engine(machine, out, err);
-  engine.AddQueries(tools::VeskaQueries(game, machine));
+  engine.AddQueries(veska::GameQueries(game, machine));
   std::istringstream in(script + "tones\ntime\nstate\nboard\n");
   const int status = engine.Run(in, [&] { game.Run(); });
   return out.str() + err.str() + "status " + std::to_string(status) + " hash " +
@@ -392,7 +392,7 @@ TEST(NothingLost, TheDisplayLostInADialogKeepsWhatItsCloseWould) {
     veska::Game game(machine);
     std::ostringstream out, err;
     platform::ScriptEngine engine(machine, out, err);
-    engine.AddQueries(tools::VeskaQueries(game, machine));
+    engine.AddQueries(veska::GameQueries(game, machine));
     engine.Start([&] { game.Run(); });
     std::istringstream script((c.win ? kStartClock + clicks : std::string()) + c.script);
     std::string line, error;

@@ -8,12 +8,13 @@
 #include <sstream>
 #include <stdexcept>
 
+#include "demo/queries.h"
 #include "demo/worm.h"
 #include "game/play/game.h"
+#include "game/queries.h"
 #include "platform/headless/png_writer.h"
 #include "platform/headless/script_engine.h"
 #include "tests/support/reference_pictures.h"
-#include "tools/queries.h"
 
 namespace testing_support {
 
@@ -49,7 +50,7 @@ ScriptResult RunVeska(const std::string& script, const std::string& dir, const s
   veska::Game game(machine);
   std::ostringstream out, err;
   platform::ScriptEngine engine(machine, out, err);
-  engine.AddQueries(tools::VeskaQueries(game, machine));
+  engine.AddQueries(veska::GameQueries(game, machine));
   engine.AddQueries([&](const std::string& c, const std::string& rest, std::ostream& o, std::string&) {
     if (c == "hash") {
       o << ScreenHash(machine) << '\n';
@@ -79,7 +80,7 @@ ScriptResult RunTirmol(const std::string& script, const std::string& time, int64
   tirmol::WormDemo demo(machine);
   std::ostringstream out, err;
   platform::ScriptEngine engine(machine, out, err);
-  engine.AddQueries(tools::TirmolQueries(demo));
+  engine.AddQueries(tirmol::DemoQueries(demo));
   engine.AddQueries([&](const std::string& c, const std::string& rest, std::ostream& o, std::string&) {
     if (c == "hash") {
       o << ScreenHash(machine) << '\n';

@@ -1,9 +1,9 @@
-#include "tools/queries.h"
+#include "game/queries.h"
 
 #include <iomanip>
 #include <ostream>
 
-namespace tools {
+namespace veska {
 
 namespace {
 
@@ -15,16 +15,16 @@ const char* TimerName(platform::EventState s) {
   }
 }
 
-const char* DialogName(veska::OpenDialog d) {
+const char* DialogName(OpenDialog d) {
   switch (d) {
-    case veska::OpenDialog::Settings: return "settings";
-    case veska::OpenDialog::BestTimes: return "besttimes";
-    case veska::OpenDialog::NewRecord: return "newrecord";
+    case OpenDialog::Settings: return "settings";
+    case OpenDialog::BestTimes: return "besttimes";
+    case OpenDialog::NewRecord: return "newrecord";
     default: return "none";
   }
 }
 
-bool GameQuery(const veska::Game& g, const platform::Machine& m, const std::string& command, const std::string& rest,
+bool GameQuery(const Game& g, const platform::Machine& m, const std::string& command, const std::string& rest,
                std::ostream& out, std::string& error) {
   if (command != "state" && command != "board" && command != "records") return false;
   if (rest.find_first_not_of(" \t\r") != std::string::npos) {
@@ -32,9 +32,9 @@ bool GameQuery(const veska::Game& g, const platform::Machine& m, const std::stri
     return true;
   }
   if (command == "state") {
-    const veska::Board& b = g.board();
-    const veska::WindowGeometry& w = g.geometry();
-    const veska::Settings& s = g.saved().settings;
+    const Board& b = g.board();
+    const WindowGeometry& w = g.geometry();
+    const Settings& s = g.saved().settings;
     out << "gameState=" << static_cast<int>(b.State()) << " minesLeft=" << b.MinesLeft()
         << " elapsedSeconds=" << g.timer().ElapsedSeconds() << " minesPlaced=" << int{b.MinesLaid()}
         << " timerRunning=" << int{g.timer().Running()} << " level=" << s.level << " columns=" << s.columns
@@ -60,40 +60,26 @@ bool GameQuery(const veska::Game& g, const platform::Machine& m, const std::stri
 
 }  // namespace
 
-std::string BoardText(const veska::Game& g) {
+std::string BoardText(const Game& g) {
   std::string s;
-  const veska::Board& b = g.board();
+  const Board& b = g.board();
   for (int r = 0; r < g.saved().settings.rows; ++r) {
     for (int c = 0; c < g.saved().settings.columns; ++c) {
       const int v = b.Value(c, r);
-      const veska::CellState st = b.StateOf(c, r);
+      const CellState st = b.StateOf(c, r);
       if (c > 0) s += ' ';
-      s += v == veska::kMine ? '*' : v == veska::kHitMine ? 'X' : static_cast<char>('0' + v);
-      s += st == veska::CellState::Open ? 'o' : st == veska::CellState::Flagged ? 'F' : '.';
+      s += v == kMine ? '*' : v == kHitMine ? 'X' : static_cast<char>('0' + v);
+      s += st == CellState::Open ? 'o' : st == CellState::Flagged ? 'F' : '.';
     }
     s += '\n';
   }
   return s;
 }
 
-platform::QueryHandler VeskaQueries(const veska::Game& game, const platform::Machine& machine) {
+platform::QueryHandler GameQueries(const Game& game, const platform::Machine& machine) {
   return [&game, &machine](const std::string& c, const std::string& r, std::ostream& o, std::string& e) {
     return GameQuery(game, machine, c, r, o, e);
   };
 }
 
-platform::QueryHandler TirmolQueries(const tirmol::WormDemo& d) {
-  return [&d](const std::string& c, const std::string& rest, std::ostream& out, std::string& error) {
-    if (c != "state") return false;
-    if (rest.find_first_not_of(" \t\r") != std::string::npos) {
-      error = "state takes nothing";
-      return true;
-    }
-    out << "frameCount=" << d.frameCount << " shownRate=" << d.shownRate << " wormLength=" << d.wormLength
-        << " wormGrowing=" << d.wormGrowing << " headX=" << d.wormX[static_cast<size_t>(d.wormLength)]
-        << " headY=" << d.wormY[static_cast<size_t>(d.wormLength)] << '\n';
-    return true;
-  };
-}
-
-}  // namespace tools
+}  // namespace veska
