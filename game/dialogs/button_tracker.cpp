@@ -19,7 +19,7 @@ void ButtonTracker::Press(const Draw& draw) {
 }
 
 bool ButtonTracker::ReleaseStep(const std::function<bool(int, int)>& inside) {
-  if (!input_.MouseReleaseCount(platform::kLeft)) return false;
+  if (!input_.TakeRelease(platform::kLeft)) return false;
   if (inside(input_.mouseX, input_.mouseY) && armed_) return true;
   armed_ = false;
   return false;

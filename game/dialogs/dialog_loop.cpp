@@ -34,7 +34,7 @@ bool DialogLoop::Tick(Dialog& dialog) {
   button_.Hover(inside(input_.mouseX, input_.mouseY), draw);
   if ((key == "\r" || key == "\x1b") && dialog.ClosesOn(key, *this)) return true;
   dialog.Key(key, *this);
-  if (input_.MousePressCount(platform::kLeft)) {
+  if (input_.TakePress(platform::kLeft)) {
     dialog.Click(input_.mouseX, input_.mouseY);
     if (inside(input_.mouseX, input_.mouseY)) button_.Press(draw);
   }

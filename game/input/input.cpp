@@ -19,9 +19,9 @@ bool Take(const platform::MouseButtonInfo& info, Input& in) {
 }
 }  // namespace
 
-bool Input::MousePressCount(int button) { return Take(machine_.MousePressInfo(button), *this); }
+bool Input::TakePress(int button) { return Take(machine_.MousePressInfo(button), *this); }
 
-bool Input::MouseReleaseCount(int button) { return Take(machine_.MouseReleaseInfo(button), *this); }
+bool Input::TakeRelease(int button) { return Take(machine_.MouseReleaseInfo(button), *this); }
 
 const std::string& Input::ReadKey() {
   key = machine_.ReadKey();

@@ -1,6 +1,5 @@
 #pragma once
 // The game's mouse and keyboard operations and the state they leave.
-#include <cstdint>
 #include <string>
 
 #include "platform/machine.h"
@@ -14,18 +13,23 @@ class Input {
   // Show and hide: the driver's visibility counter.
   void MouseShow() { machine_.MouseShow(); }
   void MouseHide() { machine_.MouseHide(); }
-  // Function 3: position and buttons into the mouse state.
+  // The driver's status query: position and buttons into the mouse state.
   void MouseRead();
-  // Function 5 for a button: true when it went down since the last query,
-  // and then the mouse state holds the last press's position and the
-  // buttons down now; otherwise the state is left alone.
-  bool MousePressCount(int button);
-  // Function 6, the same for releases.
-  bool MouseReleaseCount(int button);
+  // The driver's press query for a button: takes the presses since the
+  // last query. True when there was one; the mouse state then holds the
+  // last press's position and the buttons down now. Otherwise the state is
+  // left alone.
+  bool TakePress(int button);
+  // The release query, the same for releases.
+  bool TakeRelease(int button);
+  // The buttons down: the left one alone, the right one alone.
+  bool LeftAlone() const { return mouseButtons == 1; }
+  bool RightAlone() const { return mouseButtons == 2; }
   // The next key without waiting: "" , one byte, or 0 and a scan code.
   const std::string& ReadKey();
 
-  int16_t mouseX = 0, mouseY = 0, mouseButtons = 0;
+  int mouseX = 0, mouseY = 0;
+  int mouseButtons = 0;  // bit 0 left, bit 1 right, bit 2 middle
   std::string key;
 
  private:

@@ -38,14 +38,14 @@ void Game::MainLoopPass() {
   input_.MouseRead();
   HighlightMenu();
   // A held left button presses the cell under the pointer.
-  if (board_.State() == GameState::Pressing && input_.mouseButtons == 1) TrackPressedCell();
+  if (board_.State() == GameState::Pressing && input_.LeftAlone()) TrackPressedCell();
   // The close button's look follows the pointer while armed.
   button_.Hover(InCloseButton(), [this](bool pressed) { DrawCloseButton(pressed); });
   CheckRecord();
   // Either button's press, then the left release; a pass that started a
   // new game from the menu ends there.
-  const bool left = input_.MousePressCount(platform::kLeft);
-  const bool right = input_.MousePressCount(platform::kRight);
+  const bool left = input_.TakePress(platform::kLeft);
+  const bool right = input_.TakePress(platform::kRight);
   if (left || right) {
     if (loop_.menuHover == 1 && MenuItemAtPointer() == 1) {
       input_.MouseHide();
@@ -55,14 +55,14 @@ void Game::MainLoopPass() {
     if (loop_.menuHover == 2 && MenuItemAtPointer() == 2 && SettingsCommand()) return;
     DispatchPress();
   }
-  if (input_.MouseReleaseCount(platform::kLeft)) DispatchLeftRelease();
+  if (input_.TakeRelease(platform::kLeft)) DispatchLeftRelease();
 }
 
 void Game::FollowDrag() {
   // The drag outline follows the pointer as the previous pass left it,
   // kept inside the screen at the right and the bottom.
-  loop_.dragX = std::min(static_cast<int>(input_.mouseX), 639 - geometry_.WindowWidth());
-  loop_.dragY = std::min(static_cast<int>(input_.mouseY), 479 - geometry_.WindowHeight());
+  loop_.dragX = std::min(input_.mouseX, 639 - geometry_.WindowWidth());
+  loop_.dragY = std::min(input_.mouseY, 479 - geometry_.WindowHeight());
   if ((loop_.dragX == loop_.outlineX && loop_.dragY == loop_.outlineY) || !loop_.dragging) return;
   input_.MouseHide();
   PutOutline(loop_.dragX, loop_.dragY);
@@ -76,7 +76,7 @@ void Game::HighlightMenu() {
   // The menu item under the pointer is highlighted, but not while the left
   // button alone is held.
   loop_.menuHover = MenuItemAtPointer();
-  if (loop_.menuHover == loop_.menuHoverShown || input_.mouseButtons == 1) return;
+  if (loop_.menuHover == loop_.menuHoverShown || input_.LeftAlone()) return;
   input_.MouseHide();
   if (loop_.menuHoverShown > 0) DrawMenuItem(loop_.menuHoverShown, false);
   loop_.menuHoverShown = loop_.menuHover;
@@ -88,12 +88,12 @@ void Game::DispatchPress() {
   // One press acts on one area only, as the areas do not overlap: the
   // best times, the face, the title bar, the close button, the board.
   if (loop_.menuHover == 3 && MenuItemAtPointer() == 3) BestTimesCommand();
-  const bool leftAlone = input_.mouseButtons == 1;
+  const bool leftAlone = input_.LeftAlone();
   if (InFace() && leftAlone) loop_.faceArmed = true;
   if (InTitleBar() && leftAlone && !loop_.dragging) StartDrag();
   if (InCloseButton() && leftAlone) button_.Press([this](bool pressed) { DrawCloseButton(pressed); });
   if (!PointerInBoard() || !board_.Playable()) return;
-  if (input_.mouseButtons == 2) ToggleFlag();
+  if (input_.RightAlone()) ToggleFlag();
   if (leftAlone) StartPress();
 }
 
