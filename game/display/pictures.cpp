@@ -72,7 +72,7 @@ void BuildPictures(Screen& screen, DataList& data, Font& font, Pictures& p) {
   // The mine, and the hit mine on red.
   DrawRows(screen, data, 13, 0, 0);
   screen.SaveRect(0, 0, 12, 12, p.MinePicture, 0);
-  Recolour(screen, 13, 13, 9, 3);
+  Recolour(screen, 13, 13, kLightGrey, kRed);
   screen.SaveRect(0, 0, 12, 12, p.HitMinePicture, 0);
 
   // The four faces.
@@ -84,7 +84,7 @@ void BuildPictures(Screen& screen, DataList& data, Font& font, Pictures& p) {
   // The icon, and its inactive form on grey.
   DrawRows(screen, data, 18, 0, 0);
   screen.SaveRect(0, 0, 17, 17, p.IconPictures, 0);
-  Recolour(screen, 18, 18, 4, 7);
+  Recolour(screen, 18, 18, kDarkBlue, kGrey);
   screen.SaveRect(0, 0, 17, 17, p.IconPictures, 1);
 
   // The close button, raised and pressed.

@@ -17,7 +17,7 @@ struct Pictures {
   ImageBuffer DragBarV;        // 3 x (windowHeight + 1), white
   ImageBuffer DragBarH;        // (windowWidth - 5) x 3, white
   ImageBuffer WindowImage;     // the window while it is moved (up to 504x479)
-  ImageBuffer DialogImage;     // the screen under a dialog (up to 281x103)
+  ImageBuffer DialogImage;     // the screen under the flood reveal's scratch drawing
 };
 
 // Draws the pictures in the screen's top-left corner while the palette is
