@@ -4,6 +4,7 @@
 
 #include "platform/cp437.h"
 #include "platform/headless/script_engine.h"
+#include "platform/key_names.h"
 
 using platform::KeyboardBuffer;
 using platform::KeyByName;
@@ -53,6 +54,33 @@ TEST(Keyboard, KeyNames) {
     EXPECT_EQ(*key, c.bytes) << c.name;
   }
   for (const char* bad : {"0", "256", "f13", "f0", "meta", ""}) EXPECT_FALSE(KeyByName(bad).has_value()) << bad;
+}
+
+TEST(Keyboard, ThePagesKeyNamesGiveTheSameBytes) {
+  const struct {
+    const char* name;
+    bool shift, ctrl;
+    std::string bytes;
+  } cases[] = {
+      {"Enter", false, false, "\r"},
+      {"Escape", false, false, "\x1b"},
+      {"Tab", false, false, "\t"},
+      {"Tab", true, false, std::string("\0\x0f", 2)},
+      {"ArrowUp", false, false, std::string("\0\x48", 2)},
+      {"PageDown", true, false, std::string("\0\x51", 2)},
+      {"F1", false, false, std::string("\0\x3b", 2)},
+      {"F10", false, false, std::string("\0\x44", 2)},
+      {"F12", false, false, std::string("\0\x86", 2)},
+      {"a", false, true, "\x01"},
+      {"Z", true, true, "\x1a"},
+      {"a", false, false, ""},
+      {"1", false, true, ""},
+      {"Shift", true, false, ""},
+      {"F13", false, false, ""},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(platform::KeyByPageName(c.name, c.shift, c.ctrl), c.bytes) << c.name << c.shift << c.ctrl;
+  }
 }
 
 TEST(Cp437, TextIsMappedAndCharactersWithoutAFormAreDropped) {
