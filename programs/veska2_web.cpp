@@ -23,21 +23,17 @@ Running running;
 // The game's window, the open dialog and its text field, for the page.
 platform::PageFocus Focus(const veska::Game& g) {
   platform::PageFocus f;
-  if (g.windowRight <= g.windowLeft) return f;  // not started yet
-  f.window = {g.windowLeft, g.windowTop, g.windowRight, g.windowBottom};
-  if (g.dialog == veska::OpenDialog::None) return f;
-  f.dialog = {g.dialogLeft, g.dialogTop, g.dialogRight, g.dialogBottom};
-  const int L = g.dialogLeft, T = g.dialogTop, R = g.dialogRight;
-  if (g.dialog == veska::OpenDialog::NewRecord) {
-    f.field = platform::PageFocus::kText;
-    f.text = g.typedName;
-    f.maxLength = static_cast<int>(veska::kNameLength);
-    f.fieldRect = {L + 12, T + 82, R - 13, T + 97};
-  } else if (g.dialog == veska::OpenDialog::Settings && g.activeField >= 1 && g.activeField <= 3) {
-    f.field = platform::PageFocus::kDigits;
-    f.text = g.fieldText[static_cast<size_t>(g.activeField)];
-    f.maxLength = 3;
-    f.fieldRect = {L + 10 + 60 * (g.activeField - 1), T + 109, L + 55 + 60 * (g.activeField - 1), T + 130};
+  const veska::WindowGeometry& w = g.geometry();
+  if (w.WindowRight() <= w.WindowLeft()) return f;  // not started yet
+  f.window = {w.WindowLeft(), w.WindowTop(), w.WindowRight(), w.WindowBottom()};
+  const auto dialog = g.DialogArea();
+  if (!dialog) return f;
+  f.dialog = {dialog->x1, dialog->y1, dialog->x2, dialog->y2};
+  if (const auto field = g.Focus()) {
+    f.field = field->digitsOnly ? platform::PageFocus::kDigits : platform::PageFocus::kText;
+    f.text = field->text;
+    f.maxLength = field->maxLength;
+    f.fieldRect = {field->area.x1, field->area.y1, field->area.x2, field->area.y2};
   }
   return f;
 }
@@ -63,25 +59,12 @@ const char* veska_query(const char* line) {
 void veska_persist() {
   if (!running.game) return;
   veska::Game& g = *running.game;
-  // What ending the program now would keep: the name typed so far for a
-  // new record, the level chosen in the settings. Should the page come
-  // back, the dialog goes on (it stays open, unlike after
-  // KeepWhatTheDialogHolds) and keeps what it has then when it closes.
-  running.machine->SaveForLeaving([&g] {
-    if (g.dialog == veska::OpenDialog::NewRecord) g.AcceptName();
-    if (g.dialog == veska::OpenDialog::Settings && g.settingsChanged == 1) g.ApplySettings();
-    g.WriteSettingsFile();
-  });
+  running.machine->SaveForLeaving([&g] { g.SaveAsIfEnding(); });
 }
 
 void veska_stored_changed() {
   if (!running.game) return;
-  const auto stored = running.machine->TakeStored();
-  // During the new-record dialog the record being named stays as it is;
-  // the dialog's save merges the stored ones.
-  if (stored && running.game->dialog != veska::OpenDialog::NewRecord) {
-    veska::KeepBetterRecords(running.game->records, veska::Decode(*stored).records);
-  }
+  if (const auto stored = running.machine->TakeStored()) running.game->TakeInRecords(veska::Decode(*stored).records);
 }
 }
 

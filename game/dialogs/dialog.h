@@ -1,5 +1,6 @@
 #pragma once
 // What each dialog is to the dialog loop that runs it.
+#include <optional>
 #include <string>
 
 #include "game/window/layout.h"
@@ -10,6 +11,15 @@ class DialogLoop;
 
 // Which dialog is open, for the headless queries.
 enum class OpenDialog { None, Settings, BestTimes, NewRecord };
+
+// The text field a dialog is being typed into, for a page that shows a
+// field of its own over it (a phone's keyboard needs one).
+struct FocusedField {
+  bool digitsOnly;
+  std::string text;  // code page 437
+  int maxLength;
+  Rect area;
+};
 
 class Dialog {
  public:
@@ -47,6 +57,8 @@ class Dialog {
   // program has to end while it is open. True when the settings file is
   // to be written for it.
   virtual bool Keep() { return false; }
+  // The field being typed into, if any.
+  virtual std::optional<FocusedField> Focus() const { return std::nullopt; }
 
  private:
   Shape shape_;

@@ -42,8 +42,17 @@ bool DialogLoop::Tick(Dialog& dialog) {
 }
 
 void DialogLoop::KeepWhatTheDialogHolds() {
-  if (open_) open_->Keep();
+  KeepWhatTheDialogHoldsSoFar();
   open_ = nullptr;
+}
+
+void DialogLoop::KeepWhatTheDialogHoldsSoFar() {
+  if (open_) open_->Keep();
+}
+
+std::optional<Rect> DialogLoop::OpenArea() const {
+  if (!open_) return std::nullopt;
+  return area_;
 }
 
 void DialogLoop::WaitNextTick() {

@@ -46,6 +46,12 @@ class DialogLoop {
   // The program has to end while a dialog is open: what its close would
   // keep is kept, so that the end saves it. Nothing between dialogs.
   void KeepWhatTheDialogHolds();
+  // The same for a save that the dialog outlives (a page left that may
+  // come back): the dialog stays open and keeps again when it closes.
+  void KeepWhatTheDialogHoldsSoFar();
+  // The open dialog's rectangle and its focused field, if any.
+  std::optional<Rect> OpenArea() const;
+  std::optional<FocusedField> Focus() const { return open_ ? open_->Focus() : std::nullopt; }
 
   // ---- For the dialogs' drawing.
   Screen& GetScreen() { return screen_; }

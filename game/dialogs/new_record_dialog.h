@@ -26,6 +26,9 @@ class NewRecordDialog : public Dialog {
   void Key(const std::string& key, DialogLoop& ui) override;
   // The name goes with the record.
   bool Keep() override;
+  std::optional<FocusedField> Focus() const override {
+    return FocusedField{false, name_.Text(), static_cast<int>(kNameLength), layout::NameField(GetShape().area)};
+  }
 
  private:
   void DrawName(DialogLoop& ui);

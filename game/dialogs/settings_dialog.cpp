@@ -112,6 +112,17 @@ void SettingsDialog::Click(int x, int y) {
   }
 }
 
+std::optional<FocusedField> SettingsDialog::Focus() const {
+  if (activeField_ < 1) return std::nullopt;
+  const layout::SettingsField& f = layout::kSettingsFields[activeField_];
+  const Rect& d = GetShape().area;
+  return FocusedField{
+      true,
+      FieldText(activeField_).Text(),
+      3,
+      {d.x1 + f.frameLeft, d.y1 + layout::kFieldFrameTop, d.x1 + f.frameRight, d.y1 + layout::kFieldFrameBottom}};
+}
+
 bool SettingsDialog::Keep() {
   if (!changed_) return false;
   if (PresetFor(settings_.level)) {

@@ -24,12 +24,15 @@ class SettingsDialog : public Dialog {
   void Click(int x, int y) override;
   // A level chosen or a field clicked: the settings take the choice.
   bool Keep() override;
+  // The focused field, inside its dotted frame.
+  std::optional<FocusedField> Focus() const override;
 
   bool Changed() const { return changed_; }
 
  private:
   void DrawField(DialogLoop& ui, int field, bool focused);
   TextField& FieldText(int field) { return fields_[static_cast<size_t>(field - 1)]; }
+  const TextField& FieldText(int field) const { return fields_[static_cast<size_t>(field - 1)]; }
 
   Settings& settings_;
   WindowGeometry& geometry_;

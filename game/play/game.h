@@ -59,6 +59,8 @@ class Game {
   const MainLoopState& mainLoop() const { return loop_; }
   const ButtonTracker& button() const { return button_; }
   OpenDialog dialog() const { return dialogs_.Open(); }
+  std::optional<Rect> DialogArea() const { return dialogs_.OpenArea(); }
+  std::optional<FocusedField> Focus() const { return dialogs_.Focus(); }
   const Screen& screen() const { return screen_; }
   const Pictures& pictures() const { return pictures_; }
   const Font& font() const { return font_; }
@@ -81,6 +83,15 @@ class Game {
   void FloodReveal(int c, int r);
   // The once-per-second event's handler: a second more, shown.
   void TimerTick();
+
+  // ---- What the page asks for (save_and_end.cpp).
+  // Writes the file as ending the program now would, with what an open
+  // dialog holds so far; the dialog stays open.
+  void SaveAsIfEnding();
+  // Records another copy of the game stored: the better of each level's
+  // is kept, but not while a new record is being named (that dialog's
+  // save takes them in).
+  void TakeInRecords(const Records& theirs);
 
  private:
   struct Cell {

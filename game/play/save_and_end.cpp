@@ -10,11 +10,14 @@
 //     browser), seen in the main loop (startup.cpp) or in a dialog's wait
 //     for its next tick (dialog_loop.cpp, after what the dialog's close
 //     would keep),
-//   - and when the process has to end without coming back to the game
-//     (the display connection lost: the machine's abrupt end), after what
-//     an open dialog's close would keep.
-// In the browser the file lives in the page's memory; the page copies it
-// into its storage whenever it is hidden or left (WebMachine::Persist).
+//   - when the process has to end without coming back to the game (the
+//     display connection lost: the machine's abrupt end), after what an
+//     open dialog's close would keep,
+//   - and in the browser when the page is left or hidden
+//     (programs/veska2_web.cpp), after what an open dialog holds so far;
+//     the dialog stays open should the page come back.
+// In the browser the file lives in the page's memory; the page keeps its
+// bytes in local storage (WebMachine).
 #include "game/play/game.h"
 
 namespace veska {
@@ -35,6 +38,15 @@ void Game::SaveOnAbruptEnd() {
     dialogs_.KeepWhatTheDialogHolds();
     WriteSettingsFile();
   });
+}
+
+void Game::SaveAsIfEnding() {
+  dialogs_.KeepWhatTheDialogHoldsSoFar();
+  WriteSettingsFile();
+}
+
+void Game::TakeInRecords(const Records& theirs) {
+  if (dialogs_.Open() != OpenDialog::NewRecord) KeepBetterRecords(records_, theirs);
 }
 
 void Game::SaveSettingsAndExit() {
