@@ -5,7 +5,7 @@ DEBBUILD  ?= build-deb
 JOBS      ?= $(shell nproc 2>/dev/null || echo 2)
 WERROR    := $(if $(CI),-DVESKA_WERROR=ON,)
 
-.PHONY: deps test-deps build configure test-configure play demo check test sanitize fuzz fuzz-brief monkey bench \
+.PHONY: deps test-deps build configure test-configure play demo check format-check test sanitize fuzz fuzz-brief monkey bench \
         install uninstall deb web web-play clean
 PREFIX    ?= /usr/local
 # The programs alone are built without the tests, unless the build folder
@@ -90,7 +90,12 @@ MONKEY_EVENTS ?= 1000000
 monkey: sanitize
 	./$(SANBUILD)/tests/veska2-monkey --seed 1 --events $(MONKEY_EVENTS)
 
-check: test sanitize fuzz-brief
+check: format-check test sanitize fuzz-brief
+
+# The sources as scripts/format leaves them.
+format-check:
+	@scripts/install-deps clang-format
+	scripts/format --check
 
 bench: web
 	@scripts/install-deps libbenchmark-dev python3
