@@ -36,7 +36,7 @@ bool GameQuery(const Game& g, const platform::Machine& m, const std::string& com
     const WindowGeometry& w = g.geometry();
     const Settings& s = g.saved().settings;
     out << "gameState=" << static_cast<int>(b.State()) << " minesLeft=" << b.MinesLeft()
-        << " elapsedSeconds=" << g.timer().ElapsedSeconds() << " minesPlaced=" << int{b.MinesLaid()}
+        << " elapsedSeconds=" << g.timer().ElapsedSeconds() << " minesPlaced=" << int{b.MinesPlaced()}
         << " timerRunning=" << int{g.timer().Running()} << " level=" << s.level << " columns=" << s.columns
         << " rows=" << s.rows << " mineCount=" << s.mineCount << " boardLeft=" << w.BoardLeft()
         << " boardTop=" << w.BoardTop() << " boardRight=" << w.BoardRight() << " boardBottom=" << w.BoardBottom()

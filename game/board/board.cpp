@@ -9,7 +9,7 @@ void Board::Reset(int columns, int rows, int mineCount) {
   rows_ = rows;
   mineCount_ = mineCount;
   minesLeft_ = mineCount;
-  minesLaid_ = false;
+  minesPlaced_ = false;
   for (int c = 0; c <= columns; ++c) {
     for (int r = 0; r <= rows; ++r) {
       At(values_, c, r) = 0;
@@ -20,7 +20,7 @@ void Board::Reset(int columns, int rows, int mineCount) {
 }
 
 bool Board::LayMinesOnFirstRelease(int c, int r, const std::function<double()>& random) {
-  if (minesLaid_) return false;
+  if (minesPlaced_) return false;
   LayMines(c, r, random);
   return true;
 }
@@ -34,7 +34,7 @@ void Board::LayMines(int c, int r, const std::function<double()>& random) {
     } while (Value(i, j) == kMine || (i == c && j == r));
     PlaceMine(i, j);
   }
-  minesLaid_ = true;
+  minesPlaced_ = true;
 }
 
 void Board::PlaceMine(int c, int r) {
@@ -46,7 +46,7 @@ void Board::PlaceMine(int c, int r) {
     int16_t& n = At(values_, c + d[0], r + d[1]);
     if (n < kMine) ++n;
   }
-  minesLaid_ = true;
+  minesPlaced_ = true;
 }
 
 bool Board::ToggleFlag(int c, int r) {

@@ -72,7 +72,7 @@ class Board {
   // Both buttons act on the board only while the game is not over.
   bool Playable() const { return state_ == GameState::Idle || state_ == GameState::Pressing; }
   int MinesLeft() const { return minesLeft_; }
-  bool MinesLaid() const { return minesLaid_; }
+  bool MinesPlaced() const { return minesPlaced_; }
 
  private:
   // Column -1..30, row -1..24: the largest board and a guard cell on every
@@ -92,7 +92,7 @@ class Board {
   Cells<CellState> states_{};
   int columns_ = 0, rows_ = 0, mineCount_ = 0;
   int minesLeft_ = 0;
-  bool minesLaid_ = false;
+  bool minesPlaced_ = false;
   GameState state_ = GameState::Idle;
 };
 

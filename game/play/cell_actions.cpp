@@ -95,7 +95,7 @@ void Game::ReleaseOnBoard() {
   }
   if (board_.State() != GameState::Pressing) return;
   const Cell cell = CellAtPointer();
-  if (!board_.MinesLaid()) {
+  if (!board_.MinesPlaced()) {
     // The first release on the board starts the clock, showing 1 at once,
     // and lays the mines.
     if (!timer_.Running()) {

@@ -29,10 +29,10 @@ struct Draws {
 TEST(BoardModel, TheMinesAreLaidOnceAndNeverUnderTheFirstReleasedCell) {
   Board b;
   b.Reset(9, 9, 3);
-  EXPECT_FALSE(b.MinesLaid());
+  EXPECT_FALSE(b.MinesPlaced());
   Draws draws(b);
   ASSERT_TRUE(b.LayMinesOnFirstRelease(0, 0, [&] { return draws(); }));
-  EXPECT_TRUE(b.MinesLaid());
+  EXPECT_TRUE(b.MinesPlaced());
   EXPECT_NE(b.Value(0, 0), veska::kMine) << "the released cell is drawn again";
   EXPECT_EQ(b.Value(1, 0), veska::kMine);
   EXPECT_EQ(b.Value(2, 0), veska::kMine);
@@ -43,7 +43,7 @@ TEST(BoardModel, TheMinesAreLaidOnceAndNeverUnderTheFirstReleasedCell) {
   EXPECT_FALSE(b.LayMinesOnFirstRelease(5, 5, [&] { return draws(); })) << "only the first release lays";
   EXPECT_EQ(draws.n, drawn);
   b.Reset(9, 9, 3);
-  EXPECT_FALSE(b.MinesLaid()) << "a new game lays them again";
+  EXPECT_FALSE(b.MinesPlaced()) << "a new game lays them again";
   EXPECT_EQ(b.Value(1, 0), 0);
 }
 

@@ -56,7 +56,7 @@ TEST_F(BoardTest, ANewGameResetsEverything) {
   Board(9, 9, 10);
   Flag(0, 0);
   Click(4, 4);
-  EXPECT_EQ(board().MinesLaid(), true);
+  EXPECT_EQ(board().MinesPlaced(), true);
   game.NewGame();
   EXPECT_EQ(board().State(), veska::GameState::Idle);
   EXPECT_EQ(board().MinesLeft(), 10);
@@ -120,7 +120,7 @@ TEST_F(BoardTest, FirstReleaseLaysMinesStartsTheClockAndShowsOne) {
   EXPECT_EQ(board().State(), veska::GameState::Pressing);
   Release();
   Pass();
-  EXPECT_EQ(board().MinesLaid(), true);
+  EXPECT_EQ(board().MinesPlaced(), true);
   EXPECT_NE(board().Value(3, 3), veska::kMine);
   EXPECT_EQ(board().StateOf(3, 3), veska::CellState::Open);
   EXPECT_EQ(SecondsShown(), "001");
@@ -137,7 +137,7 @@ TEST_F(BoardTest, APressReleasedOutsideTheBoardLaysNothing) {
   Pass();
   Release();
   Pass();
-  EXPECT_EQ(board().MinesLaid(), false);
+  EXPECT_EQ(board().MinesPlaced(), false);
   EXPECT_EQ(board().State(), veska::GameState::Idle);
   EXPECT_EQ(game.timer().Running(), false);
   EXPECT_EQ(board().StateOf(3, 3), veska::CellState::Covered);
