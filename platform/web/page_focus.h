@@ -21,6 +21,9 @@ struct PageFocus {
   std::string text;
   int maxLength = 0;
   PageRect fieldRect;
+  // Where a press drags the window: a drag the page cancels is let go
+  // where it began when it began there, else beside the window.
+  PageRect grab;
   bool operator==(const PageFocus&) const = default;
 };
 

@@ -247,6 +247,37 @@ void WebMachine::Ended(int status) {
   web_ended(status);
 }
 
+namespace {
+// The events the page queues, by type (VeskaEvents in veska-page.js).
+enum PageEvent : int {
+  kMove = 1,
+  kPress = 2,
+  kRelease = 3,
+  kKey = 4,
+  kText = 5,
+  kQuit = 6,
+  kFieldEdited = 7,
+  kCancelPress = 8,
+};
+}  // namespace
+
+void WebMachine::CancelPress() {
+  // Let go where it does nothing: where the press began when that was on
+  // the window's grab area (the window is dropped there), else in a screen
+  // corner the window leaves free.
+  const PageFocus f = focus_ ? focus_() : PageFocus{};
+  int x = lastPressX_, y = lastPressY_;
+  const PageRect& g = f.grab;
+  if (!(g.left <= x && x <= g.right && g.top <= y && y <= g.bottom)) {
+    int w = 0, h = 0;
+    PictureSize(Mode(), w, h);
+    x = f.window.left == 0 && f.window.right >= f.window.left ? w - 1 : 0;
+    y = 0;
+  }
+  FeedMove(x, y);
+  FeedButton(kLeft, false);
+}
+
 void WebMachine::TakeEvents() {
   int numbers[3];
   char text[64];
@@ -258,22 +289,27 @@ void WebMachine::TakeEvents() {
     }
     inputSeen_ = true;
     switch (type) {
-      case 1: FeedMove(numbers[0], numbers[1]); break;
-      case 2:
-      case 3:
+      case kMove: FeedMove(numbers[0], numbers[1]); break;
+      case kPress:
+      case kRelease:
         FeedMove(numbers[1], numbers[2]);
-        FeedButton(numbers[0], type == 2);
+        FeedButton(numbers[0], type == kPress);
+        if (type == kPress && numbers[0] == kLeft) {
+          lastPressX_ = numbers[1];
+          lastPressY_ = numbers[2];
+        }
         break;
-      case 4:
+      case kKey:
         if (std::string key = PcKey(text, numbers[0] != 0, numbers[1] != 0); !key.empty()) {
           waitingKeys_.push_back(key);
         }
         break;
-      case 5:
+      case kText:
         for (char c : Utf8ToCp437(text)) waitingKeys_.emplace_back(1, c);
         break;
-      case 6: RequestQuit(); break;
-      case 7: FieldEdited(text); break;
+      case kQuit: RequestQuit(); break;
+      case kFieldEdited: FieldEdited(text); break;
+      case kCancelPress: CancelPress(); break;
       default: break;
     }
   }

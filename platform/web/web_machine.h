@@ -78,6 +78,9 @@ class WebMachine : public Machine {
   void PresentIfDue(bool atOnce);
   // The page's text field now holds `utf8`: what changed is typed.
   void FieldEdited(const std::string& utf8);
+  // The page cancelled a touch drag: the left button goes up where that
+  // does nothing.
+  void CancelPress();
   // Keys go to the keyboard buffer as it has room.
   void FeedWaitingKeys();
   void ShowFocus();
@@ -112,7 +115,8 @@ class WebMachine : public Machine {
   std::deque<std::string> waitingKeys_;
   std::function<PageFocus()> focus_;
   PageFocus shownFocus_;
-  std::string fieldTyped_;  // what the page's field holds, in code page 437
+  std::string fieldTyped_;               // what the page's field holds, in code page 437
+  int lastPressX_ = 0, lastPressY_ = 0;  // where the left button last went down
   int fieldSync_ = 0, shownSync_ = -1;
   bool focusShown_ = false;
 };

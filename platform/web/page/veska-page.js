@@ -11,6 +11,19 @@
 //   veska.ended()      whether the program has ended
 "use strict";
 
+// What the page queues for the program, by type; the machine reads them
+// under the same numbers (PageEvent in web_machine.cpp).
+window.VeskaEvents = Object.freeze({
+  move: 1,         // a: x, b: y (screen pixels)
+  press: 2,        // a: button (0 left, 1 right, 2 middle), b, c: x, y
+  release: 3,      // the same
+  key: 4,          // a: Shift held, b: Ctrl held, text: the key's name (KeyboardEvent.key)
+  text: 5,         // text: the characters typed
+  quit: 6,         // the program is asked to end
+  fieldEdited: 7,  // text: the editable element's whole text (veska-typing.js)
+  cancelPress: 8,  // the left button is let go where that does nothing
+});
+
 window.VeskaPage = {
   // The program's .wasm, fetched and compiled as it streams in, while its
   // script loads; returns the runtime's hook that instantiates it. A server
@@ -36,7 +49,6 @@ window.VeskaPage = {
     let audio = null;
     let nextTone = 0;
     let ended = false;
-    let focus = null;  // the program's window and dialog, as veskaFocus last said
     let focusKey = "";
 
     const show = (text, button) => {
@@ -116,9 +128,9 @@ window.VeskaPage = {
               Math.floor((e.clientY - r.top) * canvas.height / r.height)];
     };
     const buttonOf = e => (e.button === 2 ? 1 : e.button === 1 ? 2 : 0);
-    const move = (x, y) => push({type: 1, a: x, b: y});
-    const press = (button, x, y) => push({type: 2, a: button, b: x, c: y});
-    const letGo = (button, x, y) => push({type: 3, a: button, b: x, c: y});
+    const move = (x, y) => push({type: VeskaEvents.move, a: x, b: y});
+    const press = (button, x, y) => push({type: VeskaEvents.press, a: button, b: x, c: y});
+    const letGo = (button, x, y) => push({type: VeskaEvents.release, a: button, b: x, c: y});
 
     // Touch. One finger: a tap is a left click; a long press (400 ms) a
     // right click; a finger that moves first presses where it came down and
@@ -129,21 +141,12 @@ window.VeskaPage = {
     const touches = new Map();
     let gesture = null;  // the one finger: {id, x, y, client, state: "waiting" or "dragging", timer}
     let pinching = false;
-    const freePoint = g => {
-      const w = focus && focus.window;
-      // Where the press began when it was on the title bar (the window is
-      // dropped where it was), else a screen column the window leaves free.
-      if (w && g.y >= w[1] && g.y <= w[1] + 17 && g.x >= w[0] && g.x <= w[2]) return [g.x, g.y];
-      return [w && w[0] === 0 ? canvas.width - 1 : 0, 0];
-    };
     const dropGesture = () => {
       if (!gesture) return;
       clearTimeout(gesture.timer);
-      if (gesture.state === "dragging") {
-        const [x, y] = freePoint(gesture);
-        move(x, y);
-        letGo(0, x, y);
-      }
+      // A drag that had begun is let go where it does nothing; the machine
+      // knows where that is.
+      if (gesture.state === "dragging") push({type: VeskaEvents.cancelPress});
       gesture = null;
     };
     const twoFingers = () => [...touches.values()].slice(0, 2);
@@ -262,9 +265,9 @@ window.VeskaPage = {
       const modified = e.ctrlKey || e.altKey || e.metaKey;
       const printable = e.key.length === 1 && !modified;
       if (!(inField && (printable || (e.key === "Backspace" && !typing.isEmpty())))) {
-        if (printable) push({type: 5, text: e.key});
+        if (printable) push({type: VeskaEvents.text, text: e.key});
         else if (!["Shift", "Control", "Alt", "Meta", "CapsLock"].includes(e.key)) {
-          push({type: 4, a: e.shiftKey ? 1 : 0, b: e.ctrlKey ? 1 : 0, text: e.key});
+          push({type: VeskaEvents.key, a: e.shiftKey ? 1 : 0, b: e.ctrlKey ? 1 : 0, text: e.key});
         }
         const ours = !modified && (printable || gameKeys.includes(e.key));
         const onPage = e.target === document.body || e.target === canvas || e.target === document.documentElement;
@@ -369,7 +372,6 @@ window.VeskaPage = {
         const key = JSON.stringify(next);
         if (next && key !== focusKey) {
           focusKey = key;
-          focus = next;
           view.setFocus(next);
         }
         typing.update(numbers[12], numbers[13], rect(numbers, 8), text, numbers[14]);

@@ -2,7 +2,7 @@
 // board size) an editable element, kept in step with the field and laid
 // over it, has the focus, so that the on-screen keyboard comes up. What is
 // typed into it, by keys, an input method, insertText or a keyboard that
-// only says 229, reaches the program as the element's whole text (event 7);
+// only says 229, reaches the program as the element's whole text (fieldEdited);
 // the machine types the difference, folded to code page 437 as keys are.
 // The program's text is put back into the element when they differ (a key
 // refused), but never while a word is being composed.
@@ -13,7 +13,7 @@ window.VeskaTyping = {
   // screen pixel is on the page.
   create(input, push, toPage) {
     let field = 0, sync = -1, rect = null, composing = false;
-    const send = () => push({type: 7, text: input.value});
+    const send = () => push({type: VeskaEvents.fieldEdited, text: input.value});
     input.addEventListener("compositionstart", () => { composing = true; });
     input.addEventListener("compositionend", () => {
       composing = false;
