@@ -122,124 +122,14 @@ window.VeskaPage = {
     };
     watchRatio();
 
-    const where = e => {
-      const r = canvas.getBoundingClientRect();
-      return [Math.floor((e.clientX - r.left) * canvas.width / r.width),
-              Math.floor((e.clientY - r.top) * canvas.height / r.height)];
-    };
-    const buttonOf = e => (e.button === 2 ? 1 : e.button === 1 ? 2 : 0);
-    const move = (x, y) => push({type: VeskaEvents.move, a: x, b: y});
-    const press = (button, x, y) => push({type: VeskaEvents.press, a: button, b: x, c: y});
-    const letGo = (button, x, y) => push({type: VeskaEvents.release, a: button, b: x, c: y});
-
-    // Touch. One finger: a tap is a left click; a long press (400 ms) a
-    // right click; a finger that moves first presses where it came down and
-    // drags as the mouse does. Nothing reaches the program until one of
-    // those is known. A second finger makes it a gesture of the page's
-    // (zoom and pan in the phone view) until every finger is lifted: a drag
-    // that had begun is let go where it does nothing.
-    const touches = new Map();
-    let gesture = null;  // the one finger: {id, x, y, client, state: "waiting" or "dragging", timer}
-    let pinching = false;
-    const dropGesture = () => {
-      if (!gesture) return;
-      clearTimeout(gesture.timer);
-      // A drag that had begun is let go where it does nothing; the machine
-      // knows where that is.
-      if (gesture.state === "dragging") push({type: VeskaEvents.cancelPress});
-      gesture = null;
-    };
-    const twoFingers = () => [...touches.values()].slice(0, 2);
-
-    canvas.addEventListener("pointerdown", e => {
-      wakeAudio();
-      e.preventDefault();
-      typing.focus();  // in the tap itself, so that the on-screen keyboard may come up
-      try {
-        canvas.setPointerCapture(e.pointerId);  // a drag let go outside the canvas still ends
-      } catch (error) {
-        // not a pointer the browser knows (a synthetic one): nothing to capture
-      }
-      const [x, y] = where(e);
-      if (e.pointerType !== "touch") {
-        move(x, y);
-        press(buttonOf(e), x, y);
-        return;
-      }
-      touches.set(e.pointerId, [e.clientX, e.clientY]);
-      if (touches.size >= 2 || pinching) {
-        dropGesture();
-        if (!pinching && touches.size >= 2) view.pinchStart(...twoFingers());
-        pinching = true;
-        return;
-      }
-      const g = {id: e.pointerId, x, y, client: [e.clientX, e.clientY], state: "waiting", timer: 0};
-      g.timer = setTimeout(() => {
-        if (gesture !== g || g.state !== "waiting") return;
-        move(g.x, g.y);
-        press(1, g.x, g.y);
-        letGo(1, g.x, g.y);
-        gesture = null;
-      }, 400);
-      gesture = g;
+    VeskaPointer.attach(canvas, push, view, {
+      down: e => {
+        wakeAudio();
+        e.preventDefault();
+        typing.focus();  // in the tap itself, so that the on-screen keyboard may come up
+      },
+      pinched: () => typing.place(),
     });
-    canvas.addEventListener("pointermove", e => {
-      const [x, y] = where(e);
-      if (e.pointerType !== "touch") {
-        move(x, y);
-        return;
-      }
-      if (!touches.has(e.pointerId)) return;
-      touches.set(e.pointerId, [e.clientX, e.clientY]);
-      if (pinching) {
-        if (touches.size >= 2) view.pinchMove(...twoFingers());
-        typing.place();
-        return;
-      }
-      const g = gesture;
-      if (!g || g.id !== e.pointerId) return;
-      if (g.state === "waiting" && Math.hypot(e.clientX - g.client[0], e.clientY - g.client[1]) > 8) {
-        clearTimeout(g.timer);
-        g.state = "dragging";
-        move(g.x, g.y);
-        press(0, g.x, g.y);
-      }
-      if (g.state === "dragging") move(x, y);
-    });
-    const release = e => {
-      const [x, y] = where(e);
-      if (e.pointerType !== "touch") {
-        letGo(buttonOf(e), x, y);
-        return;
-      }
-      if (!touches.delete(e.pointerId)) return;
-      if (pinching) {
-        if (touches.size === 0) {
-          pinching = false;
-          view.pinchEnd();
-        } else if (touches.size >= 2) {
-          view.pinchStart(...twoFingers());
-        }
-        return;
-      }
-      const g = gesture;
-      if (!g || g.id !== e.pointerId) return;
-      if (e.type === "pointercancel") {
-        dropGesture();
-        return;
-      }
-      clearTimeout(g.timer);
-      gesture = null;
-      if (g.state === "waiting") {
-        move(g.x, g.y);
-        press(0, g.x, g.y);
-        letGo(0, g.x, g.y);
-      } else {
-        letGo(0, x, y);
-      }
-    };
-    canvas.addEventListener("pointerup", release);
-    canvas.addEventListener("pointercancel", release);
     document.addEventListener("contextmenu", e => e.preventDefault());
 
     const fullScreen = () => {
