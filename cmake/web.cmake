@@ -1,0 +1,98 @@
+# The browser build (make web): the same game and demo on the web machine,
+# with none of SDL2, libpng or GoogleTest; the programs, their pages and the
+# site's files in ${SITE}. Included by the top CMakeLists.txt when building
+# with emscripten.
+# Exceptions are caught where the code catches them (ProgramExit in main,
+# a replay's checks).
+set(WEB_EXCEPTIONS -fexceptions)
+add_compile_options(${WEB_EXCEPTIONS})
+add_subdirectory(platform)
+add_subdirectory(game)
+add_subdirectory(demo)
+
+# How the programs are linked for the page. VESKA2's loops wait inside the
+# program: ASYNCIFY suspends them. TIRMOL never waits; its frames run in
+# slices the page calls (WebMachine::RunInSlices), so it is built without
+# ASYNCIFY and keeps its runtime after main returns. The .wasm is compiled
+# by the page while it streams (veska-page.js), and only the runtime
+# functions the page calls are exported.
+set(WEB_LINK ${WEB_EXCEPTIONS} -sENVIRONMENT=web -sALLOW_MEMORY_GROWTH=1
+    -sINCOMING_MODULE_JS_API=[arguments,canvas,preRun,print,printErr,instantiateWasm,onAbort])
+set(SITE ${CMAKE_BINARY_DIR}/site)
+find_program(NODE NAMES node nodejs REQUIRED)
+add_executable(veska2-web programs/veska2_web.cpp)
+configure_file(programs/program_info.h.in ${CMAKE_BINARY_DIR}/generated/program_info.h @ONLY)
+target_include_directories(veska2-web PRIVATE ${CMAKE_BINARY_DIR}/generated)
+target_link_libraries(veska2-web PRIVATE veska_game platform_web)
+add_executable(tirmol-web programs/tirmol_web.cpp)
+target_link_libraries(tirmol-web PRIVATE tirmol_demo platform_web)
+# The page calls VESKA2's query and keep-the-file functions directly, and
+# writes its kept file before the program starts.
+target_link_options(veska2-web PRIVATE
+                    "-sEXPORTED_FUNCTIONS=['_main','_malloc','_free','_veska_query','_veska_persist','_veska_stored_changed']"
+                    -Oz -sASYNCIFY -sASYNCIFY_STACK_SIZE=65536 -sEXIT_RUNTIME=1 -sFORCE_FILESYSTEM=1
+                    "-sEXPORTED_RUNTIME_METHODS=['FS','UTF8ToString','stringToUTF8','lengthBytesUTF8']")
+target_link_options(tirmol-web PRIVATE "-sEXPORTED_FUNCTIONS=['_main','_veska_slice']" -sEXPORTED_RUNTIME_METHODS=[])
+foreach(target veska2-web tirmol-web)
+  string(REPLACE "-web" "" name ${target})
+  target_link_options(${target} PRIVATE ${WEB_LINK})
+  set_target_properties(${target} PROPERTIES OUTPUT_NAME ${name} SUFFIX ".js" RUNTIME_OUTPUT_DIRECTORY ${SITE})
+  # Pre-compressed copies beside each file, for servers that serve them.
+  add_custom_command(TARGET ${target} POST_BUILD
+                     COMMAND ${NODE} ${CMAKE_SOURCE_DIR}/platform/web/precompress.mjs ${SITE}/${name}.js
+                             ${SITE}/${name}.wasm VERBATIM)
+endforeach()
+# The limit kernel in a page of its own (build-web/bench/), for the bench:
+# the frame's work in the browser's WebAssembly, with no machine at all.
+add_executable(bench-tirmol-kernel-web bench/tirmol_kernel.cpp)
+target_link_libraries(bench-tirmol-kernel-web PRIVATE project_warnings)
+target_link_options(bench-tirmol-kernel-web PRIVATE -sENVIRONMENT=web)
+set_target_properties(bench-tirmol-kernel-web PROPERTIES OUTPUT_NAME tirmol-kernel SUFFIX ".js"
+                                                         RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bench)
+file(WRITE ${CMAKE_BINARY_DIR}/bench/kernel.html
+     "<!doctype html><meta charset=utf-8><script>var Module = {arguments: [new URLSearchParams(location.search)"
+     ".get('seconds') || '5'], print: t => { window.kernelFps = Number(t); }};</script>"
+     "<script src=tirmol-kernel.js></script>\n")
+# One page and one web app manifest for each program, from one template each.
+set(PAGE_DIR ${CMAKE_SOURCE_DIR}/platform/web/page)
+foreach(page "index;veska2;${VESKA2_TITLE};VESKA2;VESKA.CFG" "tirmol;tirmol;${TIRMOL_TITLE};TIRMOL;")
+  list(GET page 0 PAGE_FILE)
+  list(GET page 1 PAGE_PROGRAM)
+  list(GET page 2 PAGE_TITLE)
+  list(GET page 3 PAGE_SHORT_NAME)
+  list(LENGTH page n)
+  set(PAGE_PERSIST "")
+  if(n GREATER 4)
+    list(GET page 4 PAGE_PERSIST)
+  endif()
+  configure_file(${PAGE_DIR}/page.html.in ${SITE}/${PAGE_FILE}.html @ONLY)
+  configure_file(${PAGE_DIR}/manifest.webmanifest.in ${SITE}/${PAGE_PROGRAM}.webmanifest @ONLY)
+endforeach()
+set(PAGE_FILES)
+foreach(script veska-page veska-view veska-typing veska-touch veska-storage)
+  configure_file(${PAGE_DIR}/${script}.js ${SITE}/${script}.js COPYONLY)
+  list(APPEND PAGE_FILES ${SITE}/${script}.js)
+endforeach()
+# The pages' icons, drawn from the programs' own by a tool built for node.
+add_executable(make-page-icons platform/web/make_page_icons.cpp)
+target_link_libraries(make-page-icons PRIVATE veska_game tirmol_demo)
+target_link_options(make-page-icons PRIVATE ${WEB_EXCEPTIONS} -sENVIRONMENT=node -sNODERAWFS=1
+                    -sALLOW_MEMORY_GROWTH=1 -sWASM_ASYNC_COMPILATION=0)
+find_program(VESKA_NODE NAMES node nodejs REQUIRED)
+set(PAGE_ICONS)
+foreach(size 16 32 192 512)
+  list(APPEND PAGE_ICONS ${SITE}/veska2-${size}.png ${SITE}/tirmol-${size}.png)
+endforeach()
+add_custom_command(OUTPUT ${PAGE_ICONS}
+                   COMMAND ${VESKA_NODE} $<TARGET_FILE:make-page-icons> ${SITE} 16 32 192 512
+                   DEPENDS make-page-icons COMMENT "Drawing the pages' icons")
+# The service worker lists every file of the site; its version follows
+# their bytes, so that a new build replaces what a browser kept.
+add_custom_command(OUTPUT ${SITE}/sw.js
+                   COMMAND ${CMAKE_COMMAND} -DSITE=${SITE} -DTEMPLATE=${PAGE_DIR}/sw.js.in
+                           -P ${PAGE_DIR}/make_service_worker.cmake
+                   DEPENDS veska2-web tirmol-web ${PAGE_ICONS} ${PAGE_FILES} ${PAGE_DIR}/sw.js.in
+                           ${PAGE_DIR}/make_service_worker.cmake ${PAGE_DIR}/page.html.in
+                           ${PAGE_DIR}/manifest.webmanifest.in
+                   COMMENT "Listing the site's files for the service worker")
+add_custom_target(web-site ALL DEPENDS ${SITE}/sw.js ${PAGE_ICONS})
