@@ -27,9 +27,9 @@ const server = await serve(site);
 const base = server.base;
 
 // The headless runner's answers for a script, in a fresh folder.
-function runner(script) {
+function runner(script, time = "12:00:00") {
   const dir = fs.mkdtempSync(path.join(os.tmpdir(), "veska-web-"));
-  const out = execFileSync(headless, ["--time", "12:00:00", "--dir", dir], {input: script}).toString();
+  const out = execFileSync(headless, ["--time", time, "--dir", dir], {input: script}).toString();
   const file = path.join(dir, "VESKA.CFG");
   const bytes = fs.existsSync(file) ? fs.readFileSync(file) : Buffer.alloc(0);
   fs.rmSync(dir, {recursive: true});
@@ -190,16 +190,22 @@ await check("a click and a right click change the board as in the runner", async
   const page = await open("/?time=12:00:00");
   await click(page, ...cell(4, 4));
   await click(page, ...cell(0, 8), "right");
-  const want = runner(`move ${cell(4, 4).join(" ")}\npress left\nrelease left\nwait 10\n` +
-                      `move ${cell(0, 8).join(" ")}\npress right\nrelease right\nwait 10\nboard\n`).out;
   const board = await query(page, "board");
-  // Where the mines are depends on the time of the first release; what
-  // the clicks did does not.
-  const states = text => text.trim().split("\n").map(l => l.split(" ").map(p => p[1]).join(""));
-  expect(states(board).length, 9, "rows");
-  expect(states(board)[4][4], "o", "the clicked cell");
-  expect(states(board)[8][0] === "F" || states(board)[8][0] === "o", true, "the right-clicked cell");
-  expect(states(want)[4][4], "o", "the runner's clicked cell");
+  // The mines are seeded from the time of day at the new game, a few clock
+  // ticks after 12:00:00 in the page (its start-up takes real time): the
+  // runner, started at each of those ticks and given the same clicks, gives
+  // the page's board, values and states, at one of them.
+  const clicks = `move ${cell(4, 4).join(" ")}\npress left\nrelease left\nwait 10\n` +
+                 `move ${cell(0, 8).join(" ")}\npress right\nrelease right\nwait 10\nboard\n`;
+  const tick = 65536 / 1193182;
+  let seenAt = -1;
+  for (let k = 0; k < 200 && seenAt < 0; ++k) {
+    const seconds = (k * tick + 0.004).toFixed(3).padStart(6, "0");
+    if (runner(clicks, `12:00:${seconds}`).out === board) seenAt = k;
+  }
+  console.log(`the page's board is the runner's started ${seenAt} ticks after 12:00:00`);
+  expect(seenAt >= 0, true, "the page's board is the runner's at one of the first ticks");
+  expect(board.trim().split("\n")[4].split(" ")[4][1], "o", "the clicked cell");
   await page.context().close();
 });
 
