@@ -9,21 +9,16 @@
 
 #include "demo/icon.h"
 #include "game/display/icon.h"
-#include "game/display/pictures.h"
 #include "platform/headless/headless_machine.h"
 #include "platform/headless/png_writer.h"
 
 namespace {
 
 bool Write(const std::string& path, const std::vector<uint32_t>& argb, int size) {
-  const int scale = size / 16;
   std::vector<uint8_t> rgb;
   rgb.reserve(static_cast<size_t>(size * size * 3));
-  for (int y = 0; y < size; ++y) {
-    for (int x = 0; x < size; ++x) {
-      const uint32_t c = argb[static_cast<size_t>((y / scale) * 16 + x / scale)];
-      rgb.insert(rgb.end(), {static_cast<uint8_t>(c >> 16), static_cast<uint8_t>(c >> 8), static_cast<uint8_t>(c)});
-    }
+  for (uint32_t c : veska::ScaledIcon(argb, size)) {
+    rgb.insert(rgb.end(), {static_cast<uint8_t>(c >> 16), static_cast<uint8_t>(c >> 8), static_cast<uint8_t>(c)});
   }
   std::string error;
   if (platform::WritePng(path, size, size, rgb, error)) return true;
@@ -40,13 +35,7 @@ int main(int argc, char** argv) {
   }
   // The game's pictures are drawn as at its start-up, on the test machine.
   platform::HeadlessMachine machine;
-  veska::Screen screen(machine);
-  veska::DataList data;
-  veska::Font font;
-  veska::Pictures pictures;
-  screen.EnterGraphicsMode();
-  veska::BuildPictures(screen, data, font, pictures);
-  const auto veska2 = veska::IconArgb(pictures.IconPictures[0], machine.Screen16());
+  const auto veska2 = veska::GameIconArgb(machine);
   const auto tirmol = tirmol::WormIconArgb();
   for (int i = 2; i < argc; ++i) {
     const int size = std::atoi(argv[i]);

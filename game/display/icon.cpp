@@ -1,5 +1,8 @@
 #include "game/display/icon.h"
 
+#include "game/display/data_list.h"
+#include "game/display/font.h"
+#include "game/display/pictures.h"
 #include "platform/colour.h"
 
 namespace veska {
@@ -18,6 +21,26 @@ std::vector<uint32_t> IconArgb(const Image& icon, const platform::Vga16& screen)
     }
   }
   return argb;
+}
+
+std::vector<uint32_t> GameIconArgb(platform::Machine& machine) {
+  Screen screen(machine);
+  DataList data;
+  Font font{};
+  Pictures pictures;
+  screen.EnterGraphicsMode();
+  BuildPictures(screen, data, font, pictures);
+  return IconArgb(pictures.IconPictures[0], machine.Screen16());
+}
+
+std::vector<uint32_t> ScaledIcon(const std::vector<uint32_t>& argb, int size) {
+  const int scale = size / kIconSize;
+  std::vector<uint32_t> out;
+  out.reserve(static_cast<size_t>(size * size));
+  for (int y = 0; y < size; ++y) {
+    for (int x = 0; x < size; ++x) out.push_back(argb[static_cast<size_t>((y / scale) * kIconSize + x / scale)]);
+  }
+  return out;
 }
 
 }  // namespace veska

@@ -13,7 +13,6 @@
 
 #include "demo/icon.h"
 #include "game/display/icon.h"
-#include "game/display/pictures.h"
 #include "platform/machine.h"
 
 namespace {
@@ -52,12 +51,12 @@ void Chunk(std::vector<uint8_t>& png, const char* type, const std::vector<uint8_
 
 // An RGBA PNG whose image data is zlib's stored (uncompressed) blocks.
 std::vector<uint8_t> Png(const std::vector<uint32_t>& argb, int size) {
-  const int scale = size / 16;
+  const std::vector<uint32_t> scaled = veska::ScaledIcon(argb, size);
   std::vector<uint8_t> raw;
   for (int y = 0; y < size; ++y) {
     raw.push_back(0);  // no filter
     for (int x = 0; x < size; ++x) {
-      const uint32_t c = argb[static_cast<size_t>((y / scale) * 16 + x / scale)];
+      const uint32_t c = scaled[static_cast<size_t>(y * size + x)];
       raw.insert(raw.end(), {static_cast<uint8_t>(c >> 16), static_cast<uint8_t>(c >> 8), static_cast<uint8_t>(c),
                              static_cast<uint8_t>(c >> 24)});
     }
@@ -106,14 +105,8 @@ int main(int argc, char** argv) {
   }
   // The game's pictures are drawn as at its start-up.
   PictureMachine machine;
-  veska::Screen screen(machine);
-  veska::DataList data;
-  veska::Font font;
-  veska::Pictures pictures;
-  screen.EnterGraphicsMode();
-  veska::BuildPictures(screen, data, font, pictures);
   const std::array<std::pair<const char*, std::vector<uint32_t>>, 2> icons = {
-      {{"veska2", veska::IconArgb(pictures.IconPictures[0], machine.Screen16())}, {"tirmol", tirmol::WormIconArgb()}}};
+      {{"veska2", veska::GameIconArgb(machine)}, {"tirmol", tirmol::WormIconArgb()}}};
   for (int i = 2; i < argc; ++i) {
     const int size = std::atoi(argv[i]);
     if (size < 16 || size % 16 != 0) {
