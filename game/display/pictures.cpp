@@ -34,6 +34,16 @@ void Recolour(Screen& screen, int w, int h, int from, int to) {
   }
 }
 
+// A square picture from the data list saved as it is drawn, and saved again
+// with its colour `from` made `to`.
+void SaveWithRecoloured(Screen& screen, DataList& data, int size, int from, int to, ImageBuffer& drawn,
+                        size_t drawnSlot, ImageBuffer& recoloured, size_t recolouredSlot) {
+  DrawRows(screen, data, size, 0, 0);
+  screen.SaveRect(0, 0, size - 1, size - 1, drawn, drawnSlot);
+  Recolour(screen, size, size, from, to);
+  screen.SaveRect(0, 0, size - 1, size - 1, recoloured, recolouredSlot);
+}
+
 template <typename T>
 T ParseItem(std::string_view item, int base) {
   unsigned value = 0;
@@ -70,10 +80,7 @@ void BuildPictures(Screen& screen, DataList& data, Font& font, Pictures& p) {
   }
 
   // The mine, and the hit mine on red.
-  DrawRows(screen, data, 13, 0, 0);
-  screen.SaveRect(0, 0, 12, 12, p.MinePicture, 0);
-  Recolour(screen, 13, 13, kLightGrey, kRed);
-  screen.SaveRect(0, 0, 12, 12, p.HitMinePicture, 0);
+  SaveWithRecoloured(screen, data, 13, kLightGrey, kRed, p.MinePicture, 0, p.HitMinePicture, 0);
 
   // The four faces.
   for (size_t f = 0; f < 4; ++f) {
@@ -82,10 +89,7 @@ void BuildPictures(Screen& screen, DataList& data, Font& font, Pictures& p) {
   }
 
   // The icon, and its inactive form on grey.
-  DrawRows(screen, data, 18, 0, 0);
-  screen.SaveRect(0, 0, 17, 17, p.IconPictures, 0);
-  Recolour(screen, 18, 18, kDarkBlue, kGrey);
-  screen.SaveRect(0, 0, 17, 17, p.IconPictures, 1);
+  SaveWithRecoloured(screen, data, 18, kDarkBlue, kGrey, p.IconPictures, 0, p.IconPictures, 1);
 
   // The close button, raised and pressed.
   for (size_t s = 0; s < 2; ++s) {
