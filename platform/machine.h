@@ -211,6 +211,38 @@ class Machine {
   // program read the clock since the last call, else the periodic event
   // when it is on; INT64_MAX for neither.
   int64_t NextDueMicros();
+  // ---- When a real backend shows the picture and may sleep, one rule for
+  // all of them: nothing is shown before the program's start-up has ended
+  // (at its first key poll or its first idle), so that the first picture
+  // is the complete one; then a changed picture at most once a display
+  // refresh; and at once when the program has caught up with its input,
+  // which is when the backend may sleep.
+  //
+  // The start-up ends now: true the first time only (show the picture at
+  // once).
+  bool EndStartUp() {
+    if (startedUp_) return false;
+    startedUp_ = true;
+    return true;
+  }
+  // Whether a picture that `changed` may be shown now, `sinceLastMs` after
+  // the last one shown, with a refresh every `refreshMs` (`atOnce`: the
+  // refresh need not be waited for).
+  bool MayPresent(bool changed, double sinceLastMs, double refreshMs, bool atOnce) const {
+    return changed && startedUp_ && (atOnce || sinceLastMs >= refreshMs);
+  }
+  // An idle pass: `input` arrived or waits, or none did. True at the second
+  // quiet pass in a row: the program has caught up; what the input changed
+  // is shown now, and the backend may sleep.
+  bool CaughtUp(bool input) {
+    if (input) {
+      quietPasses_ = 0;
+      return false;
+    }
+    return ++quietPasses_ >= 2;
+  }
+  // Quiet passes are counted from none again (after a sleep).
+  void CountQuietPassesAfresh() { quietPasses_ = 0; }
   // Whether the program read the clock since the last call: a program that
   // waits for the time of day to change needs to run at the next tick.
   bool TakeClockWatched() {
@@ -253,6 +285,8 @@ class Machine {
   std::vector<ScriptLine> replay_;
   size_t replayNext_ = 0;
   int64_t replayWaited_ = 0;
+  bool startedUp_ = false;  // the program's start-up has ended
+  int quietPasses_ = 0;     // idle passes in a row that found no input
 };
 
 }  // namespace platform

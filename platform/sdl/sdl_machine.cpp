@@ -201,8 +201,6 @@ struct SdlMachine::Impl {
   bool pointerKnown = false;    // the system pointer's place has reached the driver
   bool presentPending = false;  // a changed picture waits for the next refresh
   bool inputUnshown = false;    // input arrived since the last present
-  bool startedUp = false;       // the program has finished its start-up
-  int quietPasses = 0;
 
   BenchLog bench;
 
@@ -515,7 +513,8 @@ void SdlMachine::PresentIfDue(SteadyClock::time_point now, bool atOnce) {
       generation != d.shownGeneration || Mode() != d.shownMode || visibility != d.shownVisibility;
   const bool changed = pictureChanged || pointer.x != d.shownX || pointer.y != d.shownY;
   d.presentPending = changed;
-  if (!changed || !d.startedUp || (!atOnce && now - d.lastPresent < d.refresh)) return;
+  const std::chrono::duration<double, std::milli> sinceLast = now - d.lastPresent, refresh = d.refresh;
+  if (!MayPresent(changed, sinceLast.count(), refresh.count(), atOnce)) return;
   const int oldX = d.shownX, oldY = d.shownY;
   d.presentPending = false;
   d.inputUnshown = false;
@@ -659,24 +658,20 @@ void SdlMachine::IdleWait(bool inputWaiting) {
   EndOfStartUp();
   d.lastPoll = {};
   Pump();
-  if (d.inputSeen || inputWaiting) {
-    d.inputSeen = false;
-    d.quietPasses = 0;
-    return;
-  }
-  // Two quiet passes in a row: the program has caught up with the input.
-  // What the input changed is shown now rather than at the next refresh;
-  // then wait for the next event: input, the clock's next tick when the
-  // program watches the clock, the periodic event when it is due, or the
-  // moment a changed picture (the clock's) may be shown.
-  if (++d.quietPasses < 2) return;
+  const bool input = d.inputSeen || inputWaiting;
+  d.inputSeen = false;
+  // Caught up: what the input changed is shown now rather than at the next
+  // refresh; then wait for the next event: input, the clock's next tick
+  // when the program watches the clock, the periodic event when it is due,
+  // or the moment a changed picture (the clock's) may be shown.
+  if (!CaughtUp(input)) return;
   if (d.inputUnshown && d.presentPending) PresentIfDue(SteadyClock::now(), true);
   int64_t untilRefresh = INT64_MAX;
   if (d.presentPending) {
     untilRefresh =
         std::chrono::duration_cast<std::chrono::microseconds>(d.refresh - (SteadyClock::now() - d.lastPresent)).count();
   }
-  if (SDL_WaitEventTimeout(nullptr, IdleWaitMillis(std::min(untilRefresh, UntilReplayDue())))) d.quietPasses = 0;
+  if (SDL_WaitEventTimeout(nullptr, IdleWaitMillis(std::min(untilRefresh, UntilReplayDue())))) CountQuietPassesAfresh();
   d.lastPoll = {};
   Pump();
 }
@@ -684,10 +679,8 @@ void SdlMachine::IdleWait(bool inputWaiting) {
 void SdlMachine::EndOfStartUp() {
   // The program's first poll of the keyboard or first idle ends its
   // start-up: its first complete picture is shown at once.
-  Impl& d = *impl_;
-  if (d.startedUp) return;
-  d.startedUp = true;
-  d.bench.Mark("program-ready");
+  if (!EndStartUp()) return;
+  impl_->bench.Mark("program-ready");
   PresentIfDue(SteadyClock::now(), true);
 }
 

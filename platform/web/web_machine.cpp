@@ -377,7 +377,7 @@ void WebMachine::PresentIfDue(bool atOnce) {
   const bool changed = generation != shownGeneration_ || Mode() != shownMode_ ||
                        Mouse().Visibility() != shownVisibility_ || pointer.x != shownX_ || pointer.y != shownY_;
   presentPending_ = changed;
-  if (!changed || !startedUp_ || (!atOnce && nowMs_ - lastPresentMs_ < kRefreshMs)) return;
+  if (!MayPresent(changed, nowMs_ - lastPresentMs_, kRefreshMs, atOnce)) return;
   presentPending_ = false;
   lastPresentMs_ = nowMs_;
   shownGeneration_ = generation;
@@ -404,10 +404,7 @@ void WebMachine::KeyPolled() {
   // The program's first key poll ends its start-up: its complete first
   // picture is shown at once. A program that never idles (TIRMOL) gives
   // the page a turn about once a refresh.
-  if (!startedUp_) {
-    startedUp_ = true;
-    PresentIfDue(true);
-  }
+  if (EndStartUp()) PresentIfDue(true);
   ++keyPolls_;
   PersistAfterSave();
   FeedWaitingKeys();
@@ -446,17 +443,11 @@ void WebMachine::Slice() {
 }
 
 void WebMachine::IdleWait(bool inputWaiting) {
-  if (!startedUp_) {
-    startedUp_ = true;
-    PresentIfDue(true);
-  }
+  if (EndStartUp()) PresentIfDue(true);
   Pump();
-  if (inputSeen_ || inputWaiting) {
-    inputSeen_ = false;
-    quietPasses_ = 0;
-    return;
-  }
-  if (++quietPasses_ < 2) return;
+  const bool input = inputSeen_ || inputWaiting;
+  inputSeen_ = false;
+  if (!CaughtUp(input)) return;
   // Caught up: what input changed is shown now; the file is kept when it
   // changed; then sleep until input, the clock's next tick or due event,
   // or the moment a changed picture may be shown.
@@ -464,7 +455,7 @@ void WebMachine::IdleWait(bool inputWaiting) {
   ShowFocus();
   Persist();
   web_wait(IdleWaitMillis(UntilReplayDue()));
-  quietPasses_ = 0;
+  CountQuietPassesAfresh();
   lastYieldMs_ = web_now_ms();
   Pump();
 }

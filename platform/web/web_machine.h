@@ -109,8 +109,7 @@ class WebMachine : public Machine {
   uint64_t shownGeneration_ = ~0ull;
   int shownX_ = -1, shownY_ = -1, shownVisibility_ = 1;
   VideoMode shownMode_ = VideoMode::Text80x25;
-  bool inputSeen_ = false, presentPending_ = false, startedUp_ = false;
-  int quietPasses_ = 0;
+  bool inputSeen_ = false, presentPending_ = false;
   uint64_t keyPolls_ = 0;
   std::deque<std::string> waitingKeys_;
   std::function<PageFocus()> focus_;
