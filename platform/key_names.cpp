@@ -68,7 +68,11 @@ std::optional<std::string> KeyByName(const std::string& name) {
 std::optional<std::string> KeyName(const std::string& key) {
   if (key.size() == 2 && key[0] == 0) {
     const auto scan = static_cast<uint8_t>(key[1]);
-    if (scan >= kScanF1 && scan < kScanF1 + 10) return "f" + std::to_string(scan - kScanF1 + 1);
+    if (scan >= kScanF1 && scan < kScanF1 + 10) {
+      std::string name(1, 'f');
+      name.append(std::to_string(scan - kScanF1 + 1));
+      return name;
+    }
     for (const NamedKey& k : kNamedKeys) {
       if (k.extended && k.code == scan) return std::string(k.script);
     }

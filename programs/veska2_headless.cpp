@@ -3,11 +3,12 @@
 #include <iostream>
 #include <memory>
 
+#include "game/play/replay.h"
 #include "game/queries.h"
+#include "game/rawvf.h"
 #include "platform/headless/script_engine.h"
 #include "platform/standard_streams.h"
 #include "program_info.h"
-#include "tools/rawvf.h"
 
 int main(int argc, char** argv) {
   platform::GuardStandardStreams();
@@ -28,7 +29,7 @@ int main(int argc, char** argv) {
           after = [&, out = cl.rawvf](int status) {
             if (status != 0) return status;
             std::string why;
-            const auto text = tools::RawVfText(*game, machine, why);
+            const auto text = veska::RawVfText(*game, machine, why);
             if (!text) {
               std::cerr << "veska2-headless: no RawVF export: " << why << '\n';
               return 2;

@@ -146,6 +146,13 @@ class Game {
   bool InCloseButton() const;
   int MenuItemAtPointer() const;
 
+  // ---- Replays (replay.cpp)
+  // Starts the game the machine's replay names, if any.
+  void StartReplayedGame();
+  // Writes this game's replay beside the settings file as VESKA-N.REP (N
+  // the level, 1..3); a failure is reported and the game goes on.
+  void WriteBestGameReplay();
+
   // ---- The dialogs' commands (commands.cpp)
   // True when it started a new game.
   bool SettingsCommand();

@@ -22,6 +22,8 @@ void Game::NewGame() {
   timer_.Reset();
   board_.Reset(settings_.columns, settings_.rows, settings_.mineCount);
   machine_.SeedRandom(machine_.TimeOfDay());
+  // A replay of this game starts here, from the board this seed gives.
+  machine_.StartInputLog();
   ComputeGeometry();
   if (!loop_.dragBarsReady) MakeDragBars();
   DrawWindow();

@@ -2,6 +2,8 @@
 // kept beside the settings file, and a replayed game's start.
 #include <sstream>
 
+#include "game/play/replay.h"
+
 #include "game/play/game.h"
 
 namespace veska {
@@ -49,28 +51,28 @@ std::optional<ReplayedGame> ParseReplayedGame(const std::string& line) {
 }
 
 void Game::StartReplayedGame() {
-  auto g = ParseReplayedGame(machine.ReplayedGame());
+  auto g = ParseReplayedGame(machine_.ReplayedGame());
   if (!g) return;
-  settings = g->settings;
+  settings_ = g->settings;
   PlaceWindow();
-  boardLeft = g->boardLeft;
-  boardTop = g->boardTop;
+  geometry_.MoveBoardTo(g->boardLeft, g->boardTop);
   NewGame();
 }
 
 void Game::WriteBestGameReplay() {
-  const std::string name = "VESKA-" + std::to_string(settings.level + 1) + ".REP";
-  const std::string path = machine.FilePath(name);
-  const auto script = machine.InputLogScript(ReplayedGameLine({settings, boardLeft, boardTop}));
+  const std::string name = "VESKA-" + std::to_string(settings_.level + 1) + ".REP";
+  const std::string path = machine_.FilePath(name);
+  const auto script =
+      machine_.InputLogScript(ReplayedGameLine({settings_, geometry_.BoardLeft(), geometry_.BoardTop()}));
   if (!script) {
-    machine.Report("VESKA2: the game was too long to keep its replay in " + path);
+    machine_.Report("VESKA2: the game was too long to keep its replay in " + path);
     return;
   }
   platform::File file;
   const std::vector<uint8_t> bytes(script->begin(), script->end());
-  if (!machine.OpenFile(file, path) || !file.WriteAt(0, bytes) || !file.Truncate(static_cast<int64_t>(bytes.size())) ||
+  if (!machine_.OpenFile(file, path) || !file.WriteAt(0, bytes) || !file.Truncate(static_cast<int64_t>(bytes.size())) ||
       !file.Sync() || !file.Close()) {
-    machine.Report("VESKA2: cannot write " + path + ": " + file.Error());
+    machine_.Report("VESKA2: cannot write " + path + ": " + file.Error());
   }
 }
 

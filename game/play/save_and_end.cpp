@@ -16,6 +16,8 @@
 //   - and in the browser when the page is left or hidden
 //     (programs/veska2_web.cpp), after what an open dialog holds so far;
 //     the dialog stays open should the page come back.
+// (A new record also writes its game's replay, VESKA-N.REP, beside the
+// file: replay.cpp.)
 // In the browser the file lives in the page's memory; the page keeps its
 // bytes in local storage (WebMachine).
 #include "game/play/game.h"

@@ -6,11 +6,11 @@
 
 #include "game/play/game.h"
 
-namespace tools {
+namespace veska {
 
 // The game the machine's input log holds: header, board and events, the
 // times in seconds from the first left press on the board. Nothing, with
 // `error` set, when no game was played on the board.
-std::optional<std::string> RawVfText(const veska::Game& game, const platform::Machine& machine, std::string& error);
+std::optional<std::string> RawVfText(const Game& game, const platform::Machine& machine, std::string& error);
 
-}  // namespace tools
+}  // namespace veska

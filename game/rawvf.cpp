@@ -1,16 +1,16 @@
-#include "tools/rawvf.h"
+#include "game/rawvf.h"
 
 #include <array>
 #include <cstdio>
 
 #include "platform/cp437.h"
 
-namespace tools {
+namespace veska {
 
 namespace {
 
 // A code page 437 name as UTF-8, blanks at the end left out.
-std::string NameText(const veska::Name& name) {
+std::string NameText(const Name& name) {
   static const std::array<char32_t, 256> kUnicode = [] {
     std::array<char32_t, 256> t{};
     for (char32_t c = 32; c < 0x2600; ++c) {
@@ -47,11 +47,14 @@ int FloorDiv(int a, int b) { return a >= 0 ? a / b : -((-a + b - 1) / b); }
 
 }  // namespace
 
-std::optional<std::string> RawVfText(const veska::Game& g, const platform::Machine& machine, std::string& error) {
+std::optional<std::string> RawVfText(const Game& g, const platform::Machine& machine, std::string& error) {
   using Kind = platform::InputEvent::Kind;
   const auto& log = machine.InputLog();
-  const int left = g.boardLeft, top = g.boardTop;
-  auto onBoard = [&](int x, int y) { return x >= left && y >= top && x < g.boardRight && y < g.boardBottom; };
+  const WindowGeometry& w = g.geometry();
+  const Settings& settings = g.saved().settings;
+  const Records& records = g.saved().records;
+  const int left = w.BoardLeft(), top = w.BoardTop();
+  auto onBoard = [&](int x, int y) { return x >= left && y >= top && x < w.BoardRight() && y < w.BoardBottom(); };
 
   // Where the pointer is at each event, and the first left press on the
   // board: the time the events count from.
@@ -66,7 +69,7 @@ std::optional<std::string> RawVfText(const veska::Game& g, const platform::Machi
       first = i;
     }
   }
-  if (g.minesPlaced == 0 || first == log.size()) {
+  if (!g.board().MinesPlaced() || first == log.size()) {
     error = "no game was played on the board";
     return std::nullopt;
   }
@@ -96,27 +99,27 @@ std::optional<std::string> RawVfText(const veska::Game& g, const platform::Machi
   }
 
   static const char* kLevels[] = {"Beginner", "Intermediate", "Expert", "Custom"};
-  const int level = std::clamp<int>(g.settings.level, 0, 3);
+  const int level = std::clamp<int>(settings.level, 0, 3);
   // The player is known once a record's name has been given.
   std::string player;
-  if (g.gameState == veska::GameWon && level < 3 && g.dialog != veska::OpenDialog::NewRecord &&
-      g.records.bestTime[static_cast<size_t>(level)] == g.elapsedSeconds) {
-    player = NameText(g.records.bestName[static_cast<size_t>(level)]);
+  if (g.board().State() == GameState::Won && level < 3 && g.dialog() != OpenDialog::NewRecord &&
+      records.bestTime[static_cast<size_t>(level)] == g.timer().ElapsedSeconds()) {
+    player = NameText(records.bestName[static_cast<size_t>(level)]);
   }
   const auto& info = machine.Info();
   std::string s = "RawVF_Version: Rev6\nProgram: " + info.program + "\nVersion: " + info.version +
                   "\nPlayer: " + player + "\nLevel: " + kLevels[level] +
-                  "\nWidth: " + std::to_string(g.settings.columns) + "\nHeight: " + std::to_string(g.settings.rows) +
-                  "\nMines: " + std::to_string(g.settings.mineCount) + "\nTime: " + Seconds(end) +
+                  "\nWidth: " + std::to_string(settings.columns) + "\nHeight: " + std::to_string(settings.rows) +
+                  "\nMines: " + std::to_string(settings.mineCount) + "\nTime: " + Seconds(end) +
                   "\nDate: " + info.date + "\nBoard:\n";
-  for (int r = 0; r < g.settings.rows; ++r) {
-    for (int c = 0; c < g.settings.columns; ++c) {
-      const int v = g.cellValue(c, r);
-      s += v == veska::kMine || v == veska::kHitMine ? '*' : '0';
+  for (int r = 0; r < settings.rows; ++r) {
+    for (int c = 0; c < settings.columns; ++c) {
+      const int v = g.board().Value(c, r);
+      s += v == kMine || v == kHitMine ? '*' : '0';
     }
     s += '\n';
   }
   return s + "Events:\n" + events;
 }
 
-}  // namespace tools
+}  // namespace veska
