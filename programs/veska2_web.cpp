@@ -5,12 +5,15 @@
 // takes in the records another tab stored. They reach the running game
 // through the one pointer a C export can use; the build names them as
 // exports (CMakeLists.txt).
+#include <fstream>
+#include <iterator>
 #include <sstream>
 #include <string>
 
 #include "game/play/game.h"
 #include "game/queries.h"
 #include "platform/web/web_machine.h"
+#include "program_info.h"
 
 namespace {
 struct Running {
@@ -70,8 +73,26 @@ void veska_stored_changed() {
 }
 }
 
-int main() {
+int main(int argc, char** argv) {
   platform::WebMachine machine(platform::WebMachine::LocalMicrosSinceMidnight(), veska::kSettingsFileName);
+  platform::Machine::RunInfo info = machine.Info();
+  info.program = "VESKA2";
+  info.version = program_info::kVersion;
+  machine.SetRunInfo(info);
+  machine.KeepAlso({"VESKA-1.REP", "VESKA-2.REP", "VESKA-3.REP"});
+  // The page's ?replay=N: the level's kept best game, watched.
+  if (argc == 3 && std::string(argv[1]) == "--replay") {
+    std::ifstream in(argv[2], std::ios::binary);
+    const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    std::string error;
+    const auto replay = platform::ReadReplay(text, "VESKA2", program_info::kVersion, error);
+    if (!replay) {
+      machine.Report(std::string("VESKA2: ") + argv[2] + ": " + error);
+      machine.Ended(2);
+      return 2;
+    }
+    machine.PlayReplay(*replay);
+  }
   veska::Game game(machine);
   running = {&machine, &game, {}};
   machine.SetPageFocus([&game] { return Focus(game); });
