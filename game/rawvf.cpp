@@ -45,38 +45,16 @@ std::string Seconds(int64_t micros) {
 
 int FloorDiv(int a, int b) { return a >= 0 ? a / b : -((-a + b - 1) / b); }
 
-}  // namespace
+using Log = std::vector<platform::InputEvent>;
 
-std::optional<std::string> RawVfText(const Game& g, const platform::Machine& machine, std::string& error) {
+// The events from the first left press on the board (`first`), the times
+// in seconds from it, the places in the board's pixels and cells; `end`
+// becomes the last event's time.
+std::string EventLines(const Log& log, const std::vector<std::array<int, 2>>& at, size_t first, int left, int top,
+                       int64_t& end) {
   using Kind = platform::InputEvent::Kind;
-  const auto& log = machine.InputLog();
-  const WindowGeometry& w = g.geometry();
-  const Settings& settings = g.saved().settings;
-  const Records& records = g.saved().records;
-  const int left = w.BoardLeft(), top = w.BoardTop();
-  auto onBoard = [&](int x, int y) { return x >= left && y >= top && x < w.BoardRight() && y < w.BoardBottom(); };
-
-  // Where the pointer is at each event, and the first left press on the
-  // board: the time the events count from.
-  int x = 0, y = 0;
-  size_t first = log.size();
-  std::vector<std::array<int, 2>> at(log.size());
-  for (size_t i = 0; i < log.size(); ++i) {
-    if (log[i].kind == Kind::Move) x = log[i].x, y = log[i].y;
-    at[i] = {x, y};
-    if (first == log.size() && log[i].kind == Kind::Button && log[i].down && log[i].button == platform::kLeft &&
-        onBoard(x, y)) {
-      first = i;
-    }
-  }
-  if (!g.board().MinesPlaced() || first == log.size()) {
-    error = "no game was played on the board";
-    return std::nullopt;
-  }
   const int64_t origin = log[first].micros;
-
   std::string events;
-  int64_t end = 0;
   int shownX = -1, shownY = -1;
   for (size_t i = first; i < log.size(); ++i) {
     const auto& e = log[i];
@@ -97,7 +75,13 @@ std::optional<std::string> RawVfText(const Game& g, const platform::Machine& mac
     events += Seconds(end) + ' ' + name + ' ' + std::to_string(FloorDiv(px, 16) + 1) + ' ' +
               std::to_string(FloorDiv(py, 16) + 1) + " (" + std::to_string(px) + ' ' + std::to_string(py) + ")\n";
   }
+  return events;
+}
 
+// The header and the board's mines.
+std::string HeaderAndBoard(const Game& g, const platform::Machine& machine, int64_t end) {
+  const Settings& settings = g.saved().settings;
+  const Records& records = g.saved().records;
   static const char* kLevels[] = {"Beginner", "Intermediate", "Expert", "Custom"};
   const int level = std::clamp<int>(settings.level, 0, 3);
   // The player is known once a record's name has been given.
@@ -119,7 +103,38 @@ std::optional<std::string> RawVfText(const Game& g, const platform::Machine& mac
     }
     s += '\n';
   }
-  return s + "Events:\n" + events;
+  return s;
+}
+
+}  // namespace
+
+std::optional<std::string> RawVfText(const Game& g, const platform::Machine& machine, std::string& error) {
+  using Kind = platform::InputEvent::Kind;
+  const auto& log = machine.InputLog();
+  const WindowGeometry& w = g.geometry();
+  const int left = w.BoardLeft(), top = w.BoardTop();
+  auto onBoard = [&](int x, int y) { return x >= left && y >= top && x < w.BoardRight() && y < w.BoardBottom(); };
+
+  // Where the pointer is at each event, and the first left press on the
+  // board: the time the events count from.
+  int x = 0, y = 0;
+  size_t first = log.size();
+  std::vector<std::array<int, 2>> at(log.size());
+  for (size_t i = 0; i < log.size(); ++i) {
+    if (log[i].kind == Kind::Move) x = log[i].x, y = log[i].y;
+    at[i] = {x, y};
+    if (first == log.size() && log[i].kind == Kind::Button && log[i].down && log[i].button == platform::kLeft &&
+        onBoard(x, y)) {
+      first = i;
+    }
+  }
+  if (!g.board().MinesPlaced() || first == log.size()) {
+    error = "no game was played on the board";
+    return std::nullopt;
+  }
+  int64_t end = 0;
+  const std::string events = EventLines(log, at, first, left, top, end);
+  return HeaderAndBoard(g, machine, end) + "Events:\n" + events;
 }
 
 }  // namespace veska
