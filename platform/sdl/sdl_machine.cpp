@@ -366,76 +366,83 @@ void SdlMachine::PlacePicture() {
   d.dest = Placement(Mode() == VideoMode::Graphics360x480x256, d.wholePixels, ww, wh);
 }
 
+void SdlMachine::PointTo(int wx, int wy) {
+  // A point of the window, as a point of the screen the picture shows.
+  Impl& d = *impl_;
+  if (Replaying()) return;
+  const bool wide = Mode() == VideoMode::Graphics360x480x256;
+  const int sw = wide ? Vga256::kWidth : Vga16::kWidth;
+  const int sh = wide ? Vga256::kHeight : Vga16::kHeight;
+  if (d.dest.w > 0 && d.dest.h > 0) FeedMove((wx - d.dest.x) * sw / d.dest.w, (wy - d.dest.y) * sh / d.dest.h);
+}
+
 void SdlMachine::PollEvents() {
   Impl& d = *impl_;
   const timespec now{};
   if (sigtimedwait(&d.hangUp, nullptr, &now) == SIGHUP) RequestQuit();
-
-  const bool wide = Mode() == VideoMode::Graphics360x480x256;
-  const int sw = wide ? Vga256::kWidth : Vga16::kWidth;
-  const int sh = wide ? Vga256::kHeight : Vga16::kHeight;
-  auto pointTo = [&](int wx, int wy) {
-    if (Replaying()) return;
-    if (d.dest.w > 0 && d.dest.h > 0) FeedMove((wx - d.dest.x) * sw / d.dest.w, (wy - d.dest.y) * sh / d.dest.h);
-  };
   SDL_Event e;
   while (SDL_PollEvent(&e)) {
     switch (e.type) {
       case SDL_QUIT: RequestQuit(); break;
       case SDL_MOUSEMOTION:
-        pointTo(e.motion.x, e.motion.y);
-        d.pointerKnown = true;
-        d.inputSeen = true;
-        d.inputUnshown = true;
-        d.bench.Input(e.common.timestamp);
-        break;
       case SDL_MOUSEBUTTONDOWN:
-      case SDL_MOUSEBUTTONUP: {
-        if (Replaying()) break;
-        pointTo(e.button.x, e.button.y);
-        d.pointerKnown = true;
-        const int b = e.button.button == SDL_BUTTON_LEFT     ? kLeft
-                      : e.button.button == SDL_BUTTON_RIGHT  ? kRight
-                      : e.button.button == SDL_BUTTON_MIDDLE ? kMiddle
-                                                             : -1;
-        FeedButton(b, e.type == SDL_MOUSEBUTTONDOWN);
-        d.inputSeen = true;
-        d.inputUnshown = true;
-        d.bench.Input(e.common.timestamp);
-        break;
-      }
+      case SDL_MOUSEBUTTONUP: MouseEvent(e); break;
       case SDL_KEYDOWN:
-        if (WindowKey(e.key.keysym)) {
-          // taken by the window
-        } else if (Replaying()) {
-          if (e.key.keysym.sym == SDLK_ESCAPE) RequestQuit();
-        } else if (std::string key = KeyFor(e.key.keysym); !key.empty()) {
-          FeedKey(key);
-        }
-        d.inputSeen = true;
-        break;
-      case SDL_TEXTINPUT:
-        if (Replaying()) break;
-        for (char c : Utf8ToCp437(e.text.text)) FeedKey(std::string(1, c));
-        d.inputSeen = true;
-        break;
+      case SDL_TEXTINPUT: KeyEvent(e); break;
       case SDL_WINDOWEVENT:
         WindowEvent(e.window);
-        if (!d.pointerKnown) {
-          // Until the pointer first moves, the driver starts from where the
-          // system pointer is, when that is over the window.
-          int gx = 0, gy = 0, wx = 0, wy = 0, ww = 0, wh = 0;
-          SDL_GetGlobalMouseState(&gx, &gy);
-          SDL_GetWindowPosition(d.window, &wx, &wy);
-          SDL_GetWindowSize(d.window, &ww, &wh);
-          if (gx >= wx && gy >= wy && gx < wx + ww && gy < wy + wh) {
-            pointTo(gx - wx, gy - wy);
-            d.pointerKnown = true;
-          }
-        }
+        if (!d.pointerKnown) PointerFromSystem();
         break;
       default: break;
     }
+  }
+}
+
+void SdlMachine::MouseEvent(const SDL_Event& e) {
+  Impl& d = *impl_;
+  if (e.type == SDL_MOUSEMOTION) {
+    PointTo(e.motion.x, e.motion.y);
+  } else {
+    if (Replaying()) return;
+    PointTo(e.button.x, e.button.y);
+    const int b = e.button.button == SDL_BUTTON_LEFT     ? kLeft
+                  : e.button.button == SDL_BUTTON_RIGHT  ? kRight
+                  : e.button.button == SDL_BUTTON_MIDDLE ? kMiddle
+                                                         : -1;
+    FeedButton(b, e.type == SDL_MOUSEBUTTONDOWN);
+  }
+  d.pointerKnown = true;
+  d.inputSeen = true;
+  d.inputUnshown = true;
+  d.bench.Input(e.common.timestamp);
+}
+
+void SdlMachine::KeyEvent(const SDL_Event& e) {
+  Impl& d = *impl_;
+  if (e.type == SDL_TEXTINPUT) {
+    if (Replaying()) return;
+    for (char c : Utf8ToCp437(e.text.text)) FeedKey(std::string(1, c));
+  } else if (WindowKey(e.key.keysym)) {
+    // taken by the window
+  } else if (Replaying()) {
+    if (e.key.keysym.sym == SDLK_ESCAPE) RequestQuit();
+  } else if (std::string key = KeyFor(e.key.keysym); !key.empty()) {
+    FeedKey(key);
+  }
+  d.inputSeen = true;
+}
+
+void SdlMachine::PointerFromSystem() {
+  // Until the pointer first moves, the driver starts from where the
+  // system pointer is, when that is over the window.
+  Impl& d = *impl_;
+  int gx = 0, gy = 0, wx = 0, wy = 0, ww = 0, wh = 0;
+  SDL_GetGlobalMouseState(&gx, &gy);
+  SDL_GetWindowPosition(d.window, &wx, &wy);
+  SDL_GetWindowSize(d.window, &ww, &wh);
+  if (gx >= wx && gy >= wy && gx < wx + ww && gy < wy + wh) {
+    PointTo(gx - wx, gy - wy);
+    d.pointerKnown = true;
   }
 }
 

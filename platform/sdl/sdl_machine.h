@@ -8,6 +8,7 @@
 
 #include "platform/machine.h"
 
+union SDL_Event;
 struct SDL_Keysym;
 struct SDL_WindowEvent;
 
@@ -60,6 +61,11 @@ class SdlMachine : public Machine {
   static void AtProcessExit(int status, void* guard);
   void PlacePicture();
   void PollEvents();
+  void MouseEvent(const SDL_Event& event);
+  void KeyEvent(const SDL_Event& event);
+  // A point of the window given to the mouse driver as the screen's point.
+  void PointTo(int windowX, int windowY);
+  void PointerFromSystem();
   bool WindowKey(const SDL_Keysym& key);
   void WindowEvent(const SDL_WindowEvent& event);
   void ToggleFullScreen();
