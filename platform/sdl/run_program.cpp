@@ -154,12 +154,12 @@ std::optional<Replay> LoadReplay(const ProgramInfo& info, const std::string& pat
   return replay;
 }
 
-}  // namespace
-
-int RunProgram(int argc, char** argv, const ProgramInfo& info, const std::function<void(Machine&)>& program) {
-  WindowOptions window;
+// The command line: the window's options, the replay read, the recording
+// opened. A status when the program is not to start.
+std::optional<int> ReadCommandLine(int argc, char** argv, const ProgramInfo& info, WindowOptions& window,
+                                   std::optional<Replay>& replay, std::ofstream& recording, std::string& record) {
   const std::vector<Switch> switches{{"whole-pixels", &window.wholePixels}, {"from-menu", &window.messageBoxes}};
-  std::string record, replayPath;
+  std::string replayPath;
   std::vector<FileOption> files{{"record", &record}};
   if (info.replays) files.push_back({"replay", &replayPath});
   if (auto status = HandleCommandLine({argv + 1, argv + argc}, info.name, info.usage, info.version, switches, files)) {
@@ -170,7 +170,6 @@ int RunProgram(int argc, char** argv, const ProgramInfo& info, const std::functi
     return 2;
   }
   std::string error;
-  std::optional<Replay> replay;
   if (!replayPath.empty()) {
     replay = LoadReplay(info, replayPath, error);
     if (!replay) {
@@ -178,7 +177,6 @@ int RunProgram(int argc, char** argv, const ProgramInfo& info, const std::functi
       return 2;
     }
   }
-  std::ofstream recording;
   if (!record.empty()) {
     recording.open(record, std::ios::binary | std::ios::trunc);
     if (!recording) {
@@ -186,6 +184,18 @@ int RunProgram(int argc, char** argv, const ProgramInfo& info, const std::functi
       return 2;
     }
   }
+  return std::nullopt;
+}
+
+}  // namespace
+
+int RunProgram(int argc, char** argv, const ProgramInfo& info, const std::function<void(Machine&)>& program) {
+  WindowOptions window;
+  std::optional<Replay> replay;
+  std::ofstream recording;
+  std::string record;
+  if (auto status = ReadCommandLine(argc, argv, info, window, replay, recording, record)) return *status;
+  std::string error;
   auto machine = SdlMachine::Create(info.name, info.title, window, error);
   if (!machine) {
     WriteMessage(info.name + ": " + error);
