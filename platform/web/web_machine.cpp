@@ -416,7 +416,7 @@ void WebMachine::KeyPolled() {
       sliceOver_ = true;
     } else {
       web_yield(static_cast<double>(keyPolls_));
-        }
+    }
   }
 }
 

@@ -8,11 +8,11 @@
 #include <string>
 #include <vector>
 
+#include "demo/queries.h"
 #include "platform/headless/headless_machine.h"
 #include "platform/headless/script_engine.h"
 #include "platform/svga/svga.h"
 #include "tests/support/support.h"
-#include "tools/queries.h"
 
 using platform::Svga;
 using tirmol::WormDemo;
@@ -209,7 +209,7 @@ TEST(Tirmol, WatchedOneFramePerShownPictureAndTheSameFrames) {
   WormDemo demo(machine, WormDemo::Pace::kOnePerPicture);
   std::ostringstream out, err;
   platform::ScriptEngine engine(machine, out, err);
-  engine.AddQueries(tools::TirmolQueries(demo));
+  engine.AddQueries(tirmol::DemoQueries(demo));
   std::istringstream script("wait 1100\nstate\nhash\nkey a\nwait 20\n");
   engine.AddQueries([&](const std::string& c, const std::string&, std::ostream& o, std::string&) {
     if (c != "hash") return false;
