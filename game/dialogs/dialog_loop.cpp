@@ -17,6 +17,10 @@ DialogLoop::DialogLoop(platform::Machine& machine, Screen& screen, Input& input,
       hooks_(std::move(hooks)) {}
 
 void DialogLoop::Run(Dialog& dialog) {
+  struct Forget {
+    Dialog*& open;
+    ~Forget() { open = nullptr; }
+  } forget{open_};
   OpenFor(dialog);
   dialog.Draw(*this);
   input_.MouseShow();
@@ -44,6 +48,7 @@ bool DialogLoop::Tick(Dialog& dialog) {
 void DialogLoop::KeepWhatTheDialogHolds() {
   KeepWhatTheDialogHoldsSoFar();
   open_ = nullptr;
+  openKind_ = OpenDialog::None;
 }
 
 void DialogLoop::KeepWhatTheDialogHoldsSoFar() {
@@ -78,6 +83,7 @@ void DialogLoop::WaitNextTick() {
 void DialogLoop::OpenFor(Dialog& dialog) {
   const Dialog::Shape& shape = dialog.GetShape();
   open_ = &dialog;
+  openKind_ = shape.kind;
   if (shape.disarmsAtOpen) button_.Disarm();
   if (shape.holdsClock) {
     openTime_ = machine_.TimeOfDay();
@@ -107,6 +113,7 @@ void DialogLoop::Close(bool creditsClock) {
   // after the others the main loop's next pass does.
   if (!creditsClock) input_.MouseShow();
   open_ = nullptr;
+  openKind_ = OpenDialog::None;
 }
 
 void DialogLoop::DrawFrame(int body, std::string_view title, int titleX, bool closeButton) {

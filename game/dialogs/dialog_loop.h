@@ -42,7 +42,7 @@ class DialogLoop {
   // driver reports them.
   void Run(Dialog& dialog);
   // The open dialog, None between dialogs.
-  OpenDialog Open() const { return open_ ? open_->GetShape().kind : OpenDialog::None; }
+  OpenDialog Open() const { return openKind_; }
   // The program has to end while a dialog is open: what its close would
   // keep is kept, so that the end saves it. Nothing between dialogs.
   void KeepWhatTheDialogHolds();
@@ -88,7 +88,13 @@ class DialogLoop {
   ButtonTracker& button_;
   DialogHooks hooks_;
   ImageBuffer under_;  // the screen under the open dialog
+  // The dialog being run, only while Run is on the stack: a program that
+  // ends inside a dialog (its end, or the test machine's power going off)
+  // leaves Run by an exception, and the dialog is gone then.
   Dialog* open_ = nullptr;
+  // Which dialog is open, as the queries report it; it stays what it was
+  // when the program ended inside a dialog.
+  OpenDialog openKind_ = OpenDialog::None;
   Rect area_{0, 0, 0, 0};
   float lastTick_ = 0, openTime_ = 0;
 };
