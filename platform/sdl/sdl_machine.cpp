@@ -157,6 +157,85 @@ std::string KeyFor(const SDL_Keysym& k) {
   return {};  // printable keys come as text; modifiers alone give nothing
 }
 
+// A rectangle of pixels, from x0, y0 to x1, y1 (corners included, or
+// excluded at x1, y1 where a caller says so).
+struct Box {
+  int x0, y0, x1, y1;
+};
+
+// The smallest box of screen pixels in rows rowFrom..rowTo where the next
+// picture differs from the shown one; y1 is -1 when no pixel differs.
+Box ChangedBox(const std::vector<uint32_t>& frame, const std::vector<uint32_t>& next, int sw, int sh, int rowFrom,
+               int rowTo) {
+  Box box{sw, sh, -1, -1};
+  for (int y = rowFrom; y <= rowTo; ++y) {
+    const uint32_t* a = &frame[static_cast<size_t>(y * sw)];
+    const uint32_t* b = &next[static_cast<size_t>(y * sw)];
+    if (std::equal(a, a + sw, b)) continue;
+    int l = 0, r = sw - 1;
+    while (a[l] == b[l]) ++l;
+    while (a[r] == b[r]) --r;
+    box.x0 = std::min(box.x0, l);
+    box.x1 = std::max(box.x1, r);
+    box.y0 = std::min(box.y0, y);
+    box.y1 = y;
+  }
+  return box;
+}
+
+// A picture colour (0xAARRGGBB) in the surface's own pixel format.
+uint32_t MapArgb(const SDL_PixelFormat* f, uint32_t argb) {
+  return SDL_MapRGB(f, static_cast<uint8_t>(argb >> 16), static_cast<uint8_t>(argb >> 8), static_cast<uint8_t>(argb));
+}
+
+// The shown picture and how it is stretched over the window: which screen
+// pixels each window column and row mixes, and where the picture lies.
+struct Scaling {
+  const std::vector<uint32_t>& frame;
+  int sw;
+  const std::vector<Tap>& columns;
+  const std::vector<Tap>& rows;
+  SDL_Rect out;
+};
+
+// Writes the window pixels in `window` (x1, y1 excluded) of a locked
+// surface from the shown picture, each one the mix of the screen pixels its
+// column and row show.
+void PaintScaled(SDL_Surface* surface, const Scaling& s, const Box& window) {
+  const SDL_PixelFormat* f = surface->format;
+  const bool direct = f->BytesPerPixel == 4 && MapArgb(f, 0xFF123456u) == (0x123456u | (f->Amask & 0xFF000000u));
+  const size_t bpp = f->BytesPerPixel;
+  const uint32_t alpha = f->Amask & 0xFF000000u;
+  const int dx0 = window.x0, dx1 = window.x1;
+  Tap above{};
+  for (int wy = window.y0; wy < window.y1; ++wy) {
+    const Tap ty = s.rows[static_cast<size_t>(wy - s.out.y)];
+    auto* row = reinterpret_cast<uint8_t*>(surface->pixels) + static_cast<ptrdiff_t>(wy) * surface->pitch;
+    if (wy > window.y0 && ty.from == above.from && ty.next == above.next) {
+      // The same screen rows, mixed the same, as the window row above: a
+      // copy of that row.
+      std::memcpy(row + dx0 * bpp, row - surface->pitch + dx0 * bpp, static_cast<size_t>(dx1 - dx0) * bpp);
+      continue;
+    }
+    above = ty;
+    const uint32_t* src = &s.frame[static_cast<size_t>(ty.from * s.sw)];
+    const uint32_t* below = ty.next ? src + s.sw : src;
+    for (int wx = dx0; wx < dx1; ++wx) {
+      const Tap tx = s.columns[static_cast<size_t>(wx - s.out.x)];
+      uint32_t c = Mix(src[tx.from], src[tx.from + (tx.next ? 1 : 0)], tx.next);
+      if (ty.next) c = Mix(c, Mix(below[tx.from], below[tx.from + (tx.next ? 1 : 0)], tx.next), ty.next);
+      if (direct) {
+        // 32-bit pixels in the picture's own order: one word each.
+        const uint32_t v = (c & 0xFFFFFFu) | alpha;
+        std::memcpy(row + wx * 4, &v, 4);
+      } else {
+        const uint32_t v = MapArgb(f, c);
+        std::memcpy(row + wx * bpp, &v, bpp);
+      }
+    }
+  }
+}
+
 }  // namespace
 
 // What the process-exit hook needs: the machine while it lives. Handed to
@@ -583,74 +662,30 @@ void SdlMachine::PresentToSurface(bool wide, uint32_t border, int rowFrom, int r
   d.surfaceStale = false;
   if (out.w <= 0 || out.h <= 0) return;  // no room to show anything
 
-  int x0 = 0, y0 = 0, x1 = sw - 1, y1 = sh - 1;
+  Box box{0, 0, sw - 1, sh - 1};
   if (!full) {
-    x0 = sw, y0 = sh, x1 = -1, y1 = -1;
-    for (int y = rowFrom; y <= rowTo; ++y) {
-      const uint32_t* a = &d.frame[static_cast<size_t>(y * sw)];
-      const uint32_t* b = &d.next[static_cast<size_t>(y * sw)];
-      if (std::equal(a, a + sw, b)) continue;
-      int l = 0, r = sw - 1;
-      while (a[l] == b[l]) ++l;
-      while (a[r] == b[r]) --r;
-      x0 = std::min(x0, l);
-      x1 = std::max(x1, r);
-      y0 = std::min(y0, y);
-      y1 = y;
-    }
-    if (y1 < 0) return;  // nothing changed on the screen
+    box = ChangedBox(d.frame, d.next, sw, sh, rowFrom, rowTo);
+    if (box.y1 < 0) return;  // nothing changed on the screen
   }
-  for (int y = y0; y <= y1; ++y) {
-    std::copy(&d.next[static_cast<size_t>(y * sw + x0)], &d.next[static_cast<size_t>(y * sw + x1)] + 1,
-              &d.frame[static_cast<size_t>(y * sw + x0)]);
+  for (int y = box.y0; y <= box.y1; ++y) {
+    std::copy(&d.next[static_cast<size_t>(y * sw + box.x0)], &d.next[static_cast<size_t>(y * sw + box.x1)] + 1,
+              &d.frame[static_cast<size_t>(y * sw + box.x0)]);
   }
 
   // The window pixels that show anything of the screen rectangle x0..x1,
   // y0..y1: every one of them, so that no window column keeps an older
   // picture.
-  const int dx0 = out.x + FirstTouching(x0, sw, out.w), dx1 = out.x + Edge(x1 + 1, sw, out.w);
-  const int dy0 = out.y + FirstTouching(y0, sh, out.h), dy1 = out.y + Edge(y1 + 1, sh, out.h);
+  const int dx0 = out.x + FirstTouching(box.x0, sw, out.w), dx1 = out.x + Edge(box.x1 + 1, sw, out.w);
+  const int dy0 = out.y + FirstTouching(box.y0, sh, out.h), dy1 = out.y + Edge(box.y1 + 1, sh, out.h);
   if (SDL_MUSTLOCK(surface)) SDL_LockSurface(surface);
-  const SDL_PixelFormat* f = surface->format;
-  auto map = [f](uint32_t argb) {
-    return SDL_MapRGB(f, static_cast<uint8_t>(argb >> 16), static_cast<uint8_t>(argb >> 8), static_cast<uint8_t>(argb));
-  };
-  const bool direct = f->BytesPerPixel == 4 && map(0xFF123456u) == (0x123456u | (f->Amask & 0xFF000000u));
-  if (full) SDL_FillRect(surface, nullptr, map(border));
+  if (full) SDL_FillRect(surface, nullptr, MapArgb(surface->format, border));
   // What every window column and row shows, worked out once per size.
   if (full || d.columns.size() != static_cast<size_t>(out.w) || d.rows.size() != static_cast<size_t>(out.h)) {
     d.columns = Taps(sw, out.w, d.wholePixels);
     d.rows = Taps(sh, out.h, d.wholePixels);
   }
-  const size_t bpp = f->BytesPerPixel;
-  const uint32_t alpha = f->Amask & 0xFF000000u;
-  Tap above{};
-  for (int wy = dy0; wy < dy1; ++wy) {
-    const Tap ty = d.rows[static_cast<size_t>(wy - out.y)];
-    auto* row = reinterpret_cast<uint8_t*>(surface->pixels) + static_cast<ptrdiff_t>(wy) * surface->pitch;
-    if (wy > dy0 && ty.from == above.from && ty.next == above.next) {
-      // The same screen rows, mixed the same, as the window row above: a
-      // copy of that row.
-      std::memcpy(row + dx0 * bpp, row - surface->pitch + dx0 * bpp, static_cast<size_t>(dx1 - dx0) * bpp);
-      continue;
-    }
-    above = ty;
-    const uint32_t* src = &d.frame[static_cast<size_t>(ty.from * sw)];
-    const uint32_t* below = ty.next ? src + sw : src;
-    for (int wx = dx0; wx < dx1; ++wx) {
-      const Tap tx = d.columns[static_cast<size_t>(wx - out.x)];
-      uint32_t c = Mix(src[tx.from], src[tx.from + (tx.next ? 1 : 0)], tx.next);
-      if (ty.next) c = Mix(c, Mix(below[tx.from], below[tx.from + (tx.next ? 1 : 0)], tx.next), ty.next);
-      if (direct) {
-        // 32-bit pixels in the picture's own order: one word each.
-        const uint32_t v = (c & 0xFFFFFFu) | alpha;
-        std::memcpy(row + wx * 4, &v, 4);
-      } else {
-        const uint32_t v = map(c);
-        std::memcpy(row + wx * bpp, &v, bpp);
-      }
-    }
-  }
+  const Scaling scaling{d.frame, sw, d.columns, d.rows, out};
+  PaintScaled(surface, scaling, Box{dx0, dy0, dx1, dy1});
   if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
   if (full) {
     SDL_UpdateWindowSurface(d.window);
