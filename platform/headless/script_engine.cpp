@@ -208,6 +208,106 @@ std::optional<Replay> PrepareReplay(const std::string& script, const std::string
   return replay;
 }
 
+namespace {
+
+// Opens the script named on the command line, or gives standard input when
+// none is named; -1 (after a message) when it cannot be read.
+int OpenScript(const std::string& name, const std::string& script) {
+  if (script.empty()) return 0;  // standard input
+  std::error_code ec;
+  if (std::filesystem::is_directory(script, ec)) {
+    std::cerr << name << ": the script " << script << " is a folder, not a file\n";
+    return -1;
+  }
+  const int fd = ::open(script.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) {
+    std::cerr << name << ": cannot open the script " << script << ": " << std::strerror(errno) << '\n';
+    return -1;
+  }
+  return fd;
+}
+
+// The script's first line (at most 64 bytes, its newline included), read a
+// byte at a time so that nothing after it is taken from the descriptor.
+std::string ReadFirstLine(int fd) {
+  std::string first;
+  for (char c = 0; first.size() < 64 && c != '\n';) {
+    const ssize_t n = ::read(fd, &c, 1);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;
+    first += c;
+  }
+  return first;
+}
+
+// Reads a replay whole, stopping once it is longer than a replay may be;
+// false (after a message) when reading fails.
+bool ReadWhole(const ScriptLines::Reader& reader, const std::string& name, const std::string& where,
+               std::string& text) {
+  std::vector<char> buffer(1 << 16);
+  while (text.size() <= kMaxReplayBytes) {
+    const long n = reader(buffer.data(), buffer.size());
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) {
+      std::cerr << name << ": cannot read " << where << ": " << std::strerror(errno) << '\n';
+      return false;
+    }
+    if (n == 0) break;
+    text.append(buffer.data(), static_cast<size_t>(n));
+  }
+  return true;
+}
+
+// The script as RunHeadlessTool found it: where it comes from and, for a
+// replay, its whole text and checked header.
+struct Input {
+  int fd;
+  const std::string& where;
+  const std::optional<Replay>& header;
+  const std::string& text;
+  ScriptLines::Reader& reader;
+};
+
+// Builds the machine for the command line, lets the tool set up its
+// program, and runs the script on it; the tool's exit status.
+int RunScript(HeadlessCommandLine& cl, bool allowFrame, const HeadlessTool& tool, const Input& in) {
+  const std::string& name = tool.name;
+  if (allowFrame) cl.machine.keyReadStepMicros = cl.frameMicros;
+  cl.machine.skipIdleSpans = true;
+  HeadlessMachine machine(cl.machine);
+  Machine::RunInfo info{tool.program, tool.version};
+  if (in.header) {
+    info.date = in.header->header.date;
+    machine.SetReplayedGame(in.header->header.game);
+  }
+  machine.SetRunInfo(info);
+  ScriptEngine engine(machine, std::cout, std::cerr);
+  std::function<void()> program;
+  std::function<int(int)> after;
+  std::string why;
+  if (!tool.setup(machine, cl, engine, program, after, why)) {
+    std::cerr << name << ": " << in.where << ": " << why << '\n';
+    return 2;
+  }
+  int status = 0;
+  if (in.header) {
+    // Where the pointer is when the replay starts: there from the start.
+    for (const ScriptLine& line : in.header->lines) {
+      if (line.kind != ScriptLine::Kind::Move) break;
+      machine.FeedMove(line.x, line.y);
+    }
+    std::istringstream script(in.text);
+    status = engine.Run(script, program);
+  } else {
+    ScriptLines lines(in.reader);
+    status = engine.Run(lines, program);
+  }
+  if (in.fd != 0) ::close(in.fd);
+  return after ? after(status) : status;
+}
+
+}  // namespace
+
 int RunHeadlessTool(const std::vector<std::string>& args, bool allowFrame, const HeadlessTool& tool) {
   const std::string& name = tool.name;
   std::string error;
@@ -218,29 +318,12 @@ int RunHeadlessTool(const std::vector<std::string>& args, bool allowFrame, const
               << (allowFrame ? " [--frame-us N]" : " [--rawvf FILE]") << " [SCRIPT]\n";
     return 2;
   }
-  int fd = 0;  // standard input
-  if (!cl->script.empty()) {
-    std::error_code ec;
-    if (std::filesystem::is_directory(cl->script, ec)) {
-      std::cerr << name << ": the script " << cl->script << " is a folder, not a file\n";
-      return 2;
-    }
-    fd = ::open(cl->script.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) {
-      std::cerr << name << ": cannot open the script " << cl->script << ": " << std::strerror(errno) << '\n';
-      return 2;
-    }
-  }
+  const int fd = OpenScript(name, cl->script);
+  if (fd < 0) return 2;
   const std::string where = cl->script.empty() ? "standard input" : cl->script;
   // A replay is read whole and checked before anything runs; any other
   // script runs as it is read. The first line tells which.
-  std::string first;
-  for (char c = 0; first.size() < 64 && c != '\n';) {
-    const ssize_t n = ::read(fd, &c, 1);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) break;
-    first += c;
-  }
+  const std::string first = ReadFirstLine(fd);
   size_t given = 0;
   const ScriptLines::Reader fromFile = ScriptLines::FromDescriptor(fd);
   ScriptLines::Reader reader = [&first, &given, fromFile](char* buffer, size_t size) -> long {
@@ -254,17 +337,7 @@ int RunHeadlessTool(const std::vector<std::string>& args, bool allowFrame, const
   std::string text;
   std::optional<Replay> header;
   if (replay) {
-    std::vector<char> buffer(1 << 16);
-    while (text.size() <= kMaxReplayBytes) {
-      const long n = reader(buffer.data(), buffer.size());
-      if (n < 0 && errno == EINTR) continue;
-      if (n < 0) {
-        std::cerr << name << ": cannot read " << where << ": " << std::strerror(errno) << '\n';
-        return 2;
-      }
-      if (n == 0) break;
-      text.append(buffer.data(), static_cast<size_t>(n));
-    }
+    if (!ReadWhole(reader, name, where, text)) return 2;
     header = PrepareReplay(text, tool.program, tool.version, *cl, error);
     if (!header) {
       std::cerr << name << ": " << where << ": " << error << '\n';
@@ -274,38 +347,7 @@ int RunHeadlessTool(const std::vector<std::string>& args, bool allowFrame, const
     std::cerr << name << ": --rawvf wants a replay (a script that starts '# " << tool.program << " replay')\n";
     return 2;
   }
-  if (allowFrame) cl->machine.keyReadStepMicros = cl->frameMicros;
-  cl->machine.skipIdleSpans = true;
-  HeadlessMachine machine(cl->machine);
-  Machine::RunInfo info{tool.program, tool.version};
-  if (header) {
-    info.date = header->header.date;
-    machine.SetReplayedGame(header->header.game);
-  }
-  machine.SetRunInfo(info);
-  ScriptEngine engine(machine, std::cout, std::cerr);
-  std::function<void()> program;
-  std::function<int(int)> after;
-  std::string why;
-  if (!tool.setup(machine, *cl, engine, program, after, why)) {
-    std::cerr << name << ": " << where << ": " << why << '\n';
-    return 2;
-  }
-  int status = 0;
-  if (replay) {
-    // Where the pointer is when the replay starts: there from the start.
-    for (const ScriptLine& line : header->lines) {
-      if (line.kind != ScriptLine::Kind::Move) break;
-      machine.FeedMove(line.x, line.y);
-    }
-    std::istringstream script(text);
-    status = engine.Run(script, program);
-  } else {
-    ScriptLines lines(reader);
-    status = engine.Run(lines, program);
-  }
-  if (fd != 0) ::close(fd);
-  return after ? after(status) : status;
+  return RunScript(*cl, allowFrame, tool, Input{fd, where, header, text, reader});
 }
 
 }  // namespace platform
