@@ -59,29 +59,44 @@ std::optional<int64_t> ParseTimeOfDay(const std::string& text) {
   return (static_cast<int64_t>(h) * 3600 + m * 60) * 1'000'000 + static_cast<int64_t>(s * 1e6 + 0.5);
 }
 
-bool ParseScriptLine(const std::string& raw, ScriptLine& out, std::string& error) {
-  out = ScriptLine{};
+namespace {
+
+// Splits a line into its command word and the text after the one space or
+// tab that follows it; false for a blank line or a comment.
+bool SplitCommand(const std::string& raw, ScriptLine& out) {
   std::string line = raw;
   if (!line.empty() && line.back() == '\r') line.pop_back();
   const std::string trimmed = Trim(line);
-  if (trimmed.empty() || trimmed[0] == '#') return true;
+  if (trimmed.empty() || trimmed[0] == '#') return false;
   const auto space = trimmed.find_first_of(" \t");
   out.command = trimmed.substr(0, space);
   const size_t after = line.find_first_not_of(" \t\r") + out.command.size();
   out.rest = after < line.size() ? line.substr(after + 1) : "";
+  return true;
+}
+
+// Appends the arguments to v as whole numbers; false unless there are
+// exactly n of them and every one is a whole number.
+bool ReadInts(const std::vector<std::string>& args, size_t n, std::vector<long long>& v) {
+  if (args.size() != n) return false;
+  for (const auto& a : args) {
+    auto x = ParseInt(a);
+    if (!x) return false;
+    v.push_back(*x);
+  }
+  return true;
+}
+
+}  // namespace
+
+bool ParseScriptLine(const std::string& raw, ScriptLine& out, std::string& error) {
+  out = ScriptLine{};
+  if (!SplitCommand(raw, out)) return true;
   const std::vector<std::string> args = Words(out.rest);
   const std::string& command = out.command;
 
   std::vector<long long> v;
-  auto ints = [&](size_t n) {
-    if (args.size() != n) return false;
-    for (const auto& a : args) {
-      auto x = ParseInt(a);
-      if (!x) return false;
-      v.push_back(*x);
-    }
-    return true;
-  };
+  auto ints = [&](size_t n) { return ReadInts(args, n, v); };
 
   using Kind = ScriptLine::Kind;
   if (command == "move") {
