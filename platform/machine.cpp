@@ -51,11 +51,14 @@ std::string Machine::ReadKey() {
   return keyboard_.Read();
 }
 
-void Machine::Idle() {
+void Machine::Idle(const std::function<bool()>& before) {
   IdleWait(timeline_.Waiting());
   idles_ = true;
+  if (before && before()) return;
   timeline_.Step();
 }
+
+void Machine::TakeMouseInput() { timeline_.StepMouse(clock_.ElapsedAtTick(clock_.MonotonicTicks())); }
 
 uint32_t Machine::Ticks() {
   SafePoint();
@@ -96,7 +99,7 @@ int Machine::IdleWaitMillis(int64_t otherMicros) {
 }
 
 void Machine::FeedMove(int x, int y) {
-  timeline_.Move(x, y);
+  timeline_.Move(x, y, clock_.Elapsed());
   fedX_ = x;
   fedY_ = y;
   InputEvent e = InputEvent::Of(InputEvent::Kind::Move, InputSeenMicros());
@@ -106,7 +109,7 @@ void Machine::FeedMove(int x, int y) {
 }
 
 void Machine::FeedButton(int button, bool down) {
-  timeline_.Button(button, down);
+  timeline_.Button(button, down, clock_.Elapsed());
   if (button < kLeft || button > kMiddle) return;
   InputEvent e = InputEvent::Of(InputEvent::Kind::Button, InputSeenMicros());
   e.button = button;
@@ -116,7 +119,7 @@ void Machine::FeedButton(int button, bool down) {
 
 void Machine::FeedKey(const std::string& key) {
   if (key.empty()) return;
-  timeline_.Key(key);
+  timeline_.Key(key, clock_.Elapsed());
   InputEvent e = InputEvent::Of(InputEvent::Kind::Key, InputSeenMicros());
   e.key = key;
   Record(std::move(e));

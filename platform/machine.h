@@ -98,7 +98,16 @@ class Machine {
   // user's input reaches the mouse driver and the keyboard buffer (see
   // InputTimeline). A program that never calls it takes a step at each
   // key read instead.
-  void Idle();
+  // `before`: asked after the wait, before the step; true keeps the step
+  // for the next call (the loop has something to do first).
+  void Idle(const std::function<bool()>& before = {});
+  // For a loop that waits for the clock between its passes, at the tick:
+  // the moves and button changes still waiting that came in before the
+  // tick began (a machine too slow to take them all in time) reach the
+  // mouse driver at once, up to the next key, so the next pass sees the
+  // whole of the tick's clicks and not a press without the release that
+  // came with it. Input that came in since waits its turn.
+  void TakeMouseInput();
   // True once the operating system asked the program to end (window closed,
   // SIGINT, SIGTERM).
   bool QuitRequested() const { return quitRequested_; }

@@ -32,26 +32,27 @@ void MouseDriver::SetButton(int button, bool down) {
   counter.y = y_;
 }
 
-void InputTimeline::Move(int x, int y) {
+void InputTimeline::Move(int x, int y, int64_t at) {
   if (!events_.empty() && events_.back().kind == Event::kMove) {
     events_.back().x = x;
     events_.back().y = y;
+    events_.back().at = at;
     return;
   }
-  Add({Event::kMove, x, y, 0, false, {}});
+  Add({Event::kMove, x, y, 0, false, {}, at});
 }
 
-void InputTimeline::Button(int button, bool down) {
+void InputTimeline::Button(int button, bool down, int64_t at) {
   if (button < 0 || button > 2) return;
   const int buttons = events_.empty() ? mouse_.Read().buttons : buttonsAhead_;
   const int bit = 1 << button;
   if (((buttons & bit) != 0) == down) return;
   buttonsAhead_ = down ? (buttons | bit) : (buttons & ~bit);
-  Add({Event::kButton, 0, 0, button, down, {}});
+  Add({Event::kButton, 0, 0, button, down, {}, at});
 }
 
-void InputTimeline::Key(std::string key) {
-  if (!key.empty()) Add({Event::kKey, 0, 0, 0, false, std::move(key)});
+void InputTimeline::Key(std::string key, int64_t at) {
+  if (!key.empty()) Add({Event::kKey, 0, 0, 0, false, std::move(key), at});
 }
 
 void InputTimeline::Add(Event e) {
@@ -69,6 +70,13 @@ void InputTimeline::Step() {
     events_.pop_front();
     Apply(e);
     if (e.kind != Event::kMove) return;
+  }
+}
+
+void InputTimeline::StepMouse(int64_t since) {
+  while (!events_.empty() && events_.front().kind != Event::kKey && events_.front().at < since) {
+    Apply(events_.front());
+    events_.pop_front();
   }
 }
 

@@ -10,7 +10,10 @@
 // pass with the button down, then one with it up. A loop that waits for the
 // clock between its passes (a dialog) ends many passes while it waits and
 // so sees what the wait collected: the counts, the position of the last
-// press or release, and the buttons as they are now.
+// press or release, and the buttons as they are now. A machine too slow to
+// take the wait's input before the tick takes the moves and button changes
+// still waiting at once then (StepMouse), so it does not split a tap that
+// came at one moment over two ticks.
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -84,9 +87,10 @@ class InputTimeline {
 
   // The backend's side. A change to the state a button will be in anyway
   // is dropped; consecutive moves are kept as the last one.
-  void Move(int x, int y);
-  void Button(int button, bool down);
-  void Key(std::string key);
+  // `at`: the machine's elapsed microseconds when it came in.
+  void Move(int x, int y, int64_t at = 0);
+  void Button(int button, bool down, int64_t at = 0);
+  void Key(std::string key, int64_t at = 0);
 
   // Something is waiting.
   bool Waiting() const { return !events_.empty(); }
@@ -95,6 +99,9 @@ class InputTimeline {
   // Hands the next step to the driver and the keyboard buffer: the moves
   // up to the next button change or key, and that change.
   void Step();
+  // Hands the waiting moves and button changes that came in before
+  // `before` to the driver, up to the next key.
+  void StepMouse(int64_t before);
 
  private:
   struct Event {
@@ -103,6 +110,7 @@ class InputTimeline {
     int button = 0;    // kButton
     bool down = false;
     std::string key;  // kKey
+    int64_t at = 0;   // when it came in
   };
   // A program that stops taking its input must not make the wait grow for
   // ever: beyond this many events the oldest go through at once.

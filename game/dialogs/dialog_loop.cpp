@@ -62,11 +62,14 @@ std::optional<Rect> DialogLoop::OpenArea() const {
 
 void DialogLoop::WaitNextTick() {
   // Every spin ends a pass for the machine: the input of the tick comes in
-  // while the loop waits, and its next pass sees all of it.
+  // while the loop waits, and its next pass sees all of it. A slow machine
+  // may reach the tick with some of that input not yet taken (a tap's
+  // release behind its press): it is taken then.
   while (true) {
     const float now = machine_.TimeOfDay();
     if (now != lastTick_) {
       lastTick_ = now;
+      machine_.TakeMouseInput();
       return;
     }
     if (machine_.QuitRequested()) {
@@ -76,7 +79,9 @@ void DialogLoop::WaitNextTick() {
       KeepWhatTheDialogHolds();
       hooks_.end();
     }
-    machine_.Idle();
+    // A tick that passed during the wait comes first: what came in since is
+    // the next tick's.
+    machine_.Idle([this] { return machine_.TimeOfDay() != lastTick_; });
   }
 }
 

@@ -2,7 +2,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <sstream>
 
+#include "game/play/game.h"
+#include "game/queries.h"
+#include "platform/headless/script_engine.h"
 #include "tests/support/support.h"
 
 using testing_support::ClearBoard;
@@ -398,5 +402,78 @@ TEST(DialogInput, WhatIsClickedInADialogStaysThereAndItsQuickClicksAct) {
     TempDir dir;
     const auto r = RunVeska(c.script + "state\nboard\n", dir.path());
     EXPECT_EQ(Unmet(r, c.want), "") << c.what << r.err;
+  }
+}
+
+namespace {
+
+// A machine under load: every step of waiting input the program takes
+// costs it `stepMicros` of the clock, so a clock tick can fall between the
+// steps of input that came in at one moment. `onIdle` runs at every end of
+// a pass, on the program's side, for input given as the game shows
+// something (as a page's script does).
+class LoadedMachine : public platform::HeadlessMachine {
+ public:
+  LoadedMachine(platform::HeadlessOptions options, int64_t stepMicros)
+      : HeadlessMachine(std::move(options)), stepMicros_(stepMicros) {}
+  std::function<void()> onIdle;
+
+ protected:
+  void IdleWait(bool) override {
+    if (onIdle) onIdle();
+    if (InputWaiting()) AdvanceMicros(stepMicros_);
+    HeadlessMachine::IdleWait(InputWaiting());
+  }
+
+ private:
+  int64_t stepMicros_;
+};
+
+}  // namespace
+
+TEST(DialogInput, ASlowMachineSeesATapsReleaseWithItsPress) {
+  // A tap on a level's button (move, press and release at one moment) and,
+  // as soon as the dialog shows that level, a tap on the dialog's close
+  // button: the dialog closes, wherever the clock's ticks fall among the
+  // steps the machine takes the input in.
+  for (const int64_t stepMicros : {7'000, 20'000, 30'000, 60'000}) {
+    for (int lead = 0; lead < 60; lead += 3) {
+      TempDir dir;
+      platform::HeadlessOptions options;
+      options.dir = dir.path();
+      LoadedMachine machine(options, stepMicros);
+      veska::Game game(machine);
+      int64_t opened = -1;
+      int taps = 0;
+      const auto tapAt = [&](int x, int y) {
+        ++taps;
+        machine.FeedMove(x, y);
+        machine.FeedButton(platform::kLeft, true);
+        machine.FeedButton(platform::kLeft, false);
+      };
+      const platform::QueryHandler query = veska::GameQueries(game, machine);
+      const auto shown = [&] {
+        std::ostringstream o;
+        std::string error;
+        query("state", "", o, error);
+        return o.str();
+      };
+      machine.onIdle = [&] {
+        if (game.dialog() != veska::OpenDialog::Settings) return;
+        if (opened < 0) opened = machine.NowMicros();
+        if (taps == 0 && machine.NowMicros() >= opened + 1000 * lead) tapAt(270, 244);
+        if (taps == 1 && StateValue(shown(), "level") == 2) tapAt(421, 189);
+      };
+      std::ostringstream out, err;
+      platform::ScriptEngine engine(machine, out, err);
+      engine.AddQueries(veska::GameQueries(game, machine));
+      std::istringstream in(kOpenSettings + "wait 600\nstate\n");
+      engine.Run(in, [&] { game.Run(); });
+      const std::string state = out.str();
+      const std::string where = std::to_string(stepMicros) + " us a step, lead " + std::to_string(lead);
+      ASSERT_EQ(taps, 2) << where << "\n" << state << err.str();
+      EXPECT_EQ(StateText(state, "dialog"), "none\n") << where << "\n" << state;
+      EXPECT_EQ(StateValue(state, "level"), 2) << where;
+    }
   }
 }

@@ -163,6 +163,26 @@ TEST(InputTimeline, ALoopThatAsksOnlyNowAndThenSeesTheCountsAndTheButtonsNow) {
   EXPECT_EQ(m.MousePressInfo(kLeft).count, 0) << "the query resets the count";
 }
 
+TEST(InputTimeline, AtATickTheClicksOfTheTickBeforeGoInAtOnceAndAKeyStillWaitsItsTurn) {
+  platform::HeadlessMachine m;
+  Feed(m, {Move(10, 20), Press(kLeft), Release(kLeft), Move(30, 40), Press(kLeft), Key("a"), Release(kLeft)});
+  m.Idle();
+  m.TakeMouseInput();
+  EXPECT_EQ(m.MouseReleaseInfo(kLeft).count, 0) << "what came in at the tick waits";
+  m.AdvanceMicros(60'000);  // the program was slow: the next tick began
+  m.TakeMouseInput();
+  const auto release = m.MouseReleaseInfo(kLeft);
+  EXPECT_EQ(release.count, 1) << "the release behind the first press";
+  EXPECT_EQ(m.MousePressInfo(kLeft).count, 2);
+  EXPECT_EQ(m.MouseRead().x, 30) << "the moves up to the key";
+  EXPECT_EQ(m.Keyboard().Size(), 0u) << "the key is not taken with them";
+  m.Idle();
+  EXPECT_EQ(m.ReadKey(), "a");
+  EXPECT_EQ(m.MouseReleaseInfo(kLeft).count, 0) << "the release after the key waits for the next step";
+  m.Idle();
+  EXPECT_EQ(m.MouseReleaseInfo(kLeft).count, 1);
+}
+
 TEST(InputTimeline, AProgramThatNeverIdlesTakesAStepAtEachKeyRead) {
   platform::HeadlessMachine m;
   Feed(m, {Press(kMiddle), Key("x"), Key("y")});
