@@ -261,11 +261,9 @@ TEST(NothingLost, TwoCopiesInOneFolderKeepTheBetterRecord) {
   platform::HeadlessOptions options;
   options.dir = dir.path();
   options.startMicros = 12LL * 3600 * 1'000'000;
-  platform::HeadlessMachine machine(options);
-  veska::Game game(machine);
-  std::ostringstream out, err;
-  platform::ScriptEngine b(machine, out, err);
-  b.AddQueries(veska::GameQueries(game, machine));
+  testing_support::DrivenVeska copyB(options);
+  auto& game = copyB.game;
+  auto& b = copyB.engine;
   b.Start([&] { game.Run(); });
   std::string error;
   ASSERT_TRUE(b.Execute("wait 100", error)) << error;
@@ -312,15 +310,11 @@ std::string RunEveryPass(const std::string& script, const std::string& time, boo
   options.dir = dir.path();
   options.startMicros = *platform::ParseTimeOfDay(time);
   options.skipIdleSpans = skipIdleSpans;
-  platform::HeadlessMachine machine(options);
-  veska::Game game(machine);
-  std::ostringstream out, err;
-  platform::ScriptEngine engine(machine, out, err);
-  engine.AddQueries(veska::GameQueries(game, machine));
+  testing_support::DrivenVeska v(options);
   std::istringstream in(script + "tones\ntime\nstate\nboard\n");
-  const int status = engine.Run(in, [&] { game.Run(); });
-  return out.str() + err.str() + "status " + std::to_string(status) + " hash " +
-         std::to_string(testing_support::ScreenHash(machine)) + " file " +
+  const int status = v.engine.Run(in, [&] { v.game.Run(); });
+  return v.out.str() + v.err.str() + "status " + std::to_string(status) + " hash " +
+         std::to_string(testing_support::ScreenHash(v.machine)) + " file " +
          std::to_string(testing_support::ReadFile(dir.File("VESKA.CFG")).size());
 }
 
@@ -388,19 +382,16 @@ TEST(NothingLost, TheDisplayLostInADialogKeepsWhatItsCloseWould) {
     platform::HeadlessOptions options;
     options.dir = dir.path();
     options.startMicros = 12LL * 3600 * 1'000'000;
-    platform::HeadlessMachine machine(options);
-    veska::Game game(machine);
-    std::ostringstream out, err;
-    platform::ScriptEngine engine(machine, out, err);
-    engine.AddQueries(veska::GameQueries(game, machine));
-    engine.Start([&] { game.Run(); });
+    testing_support::DrivenVeska v(options);
+    auto& engine = v.engine;
+    engine.Start([&] { v.game.Run(); });
     std::istringstream script((c.win ? kStartClock + clicks : std::string()) + c.script);
     std::string line, error;
     while (std::getline(script, line)) {
       ASSERT_TRUE(engine.Execute(line, error)) << c.what << ": " << error;
     }
     ASSERT_FALSE(engine.Ended()) << c.what;
-    machine.RunAbruptEnd();
+    v.machine.RunAbruptEnd();
     const auto bytes = testing_support::ReadFile(dir.File("VESKA.CFG"));
     ASSERT_EQ(bytes.size(), 71u) << c.what;
     for (size_t i = 0; i < 4; ++i) {

@@ -40,17 +40,20 @@ ScriptResult Finish(std::ostringstream& out, std::ostringstream& err, int status
 }
 }  // namespace
 
+DrivenVeska::DrivenVeska(const platform::HeadlessOptions& options)
+    : machine(options), game(machine), engine(machine, out, err) {
+  engine.AddQueries(veska::GameQueries(game, machine));
+}
+
 ScriptResult RunVeska(const std::string& script, const std::string& dir, const std::string& time, bool readOnlyFiles) {
   platform::HeadlessOptions options;
   options.dir = dir;
   options.readOnlyFiles = readOnlyFiles;
   options.skipIdleSpans = true;  // as the runner does
   options.startMicros = *platform::ParseTimeOfDay(time);
-  platform::HeadlessMachine machine(options);
-  veska::Game game(machine);
-  std::ostringstream out, err;
-  platform::ScriptEngine engine(machine, out, err);
-  engine.AddQueries(veska::GameQueries(game, machine));
+  DrivenVeska v(options);
+  auto& machine = v.machine;
+  auto& engine = v.engine;
   engine.AddQueries([&](const std::string& c, const std::string& rest, std::ostream& o, std::string&) {
     if (c == "hash") {
       o << ScreenHash(machine) << '\n';
@@ -68,8 +71,8 @@ ScriptResult RunVeska(const std::string& script, const std::string& dir, const s
     return false;
   });
   std::istringstream in(script);
-  const int status = engine.Run(in, [&] { game.Run(); });
-  return Finish(out, err, status);
+  const int status = engine.Run(in, [&] { v.game.Run(); });
+  return Finish(v.out, v.err, status);
 }
 
 ScriptResult RunTirmol(const std::string& script, const std::string& time, int64_t frameMicros) {

@@ -2,9 +2,13 @@
 // Helpers shared by the test suites.
 #include <array>
 #include <cstdint>
+#include <sstream>
 #include <string>
 #include <vector>
 
+#include "game/play/game.h"
+#include "platform/headless/headless_machine.h"
+#include "platform/headless/script_engine.h"
 #include "platform/machine.h"
 
 namespace testing_support {
@@ -21,6 +25,17 @@ class TempDir {
 
  private:
   std::string path_;
+};
+
+// VESKA2 on a fresh headless machine with a script engine that answers the
+// game's queries, for tests that drive it line by line or end it their own
+// way (RunVeska runs a whole script on one).
+struct DrivenVeska {
+  explicit DrivenVeska(const platform::HeadlessOptions& options);
+  platform::HeadlessMachine machine;
+  veska::Game game;
+  std::ostringstream out, err;
+  platform::ScriptEngine engine;
 };
 
 struct ScriptResult {
