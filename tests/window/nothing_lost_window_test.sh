@@ -25,7 +25,8 @@ fail() {
 # A bad argument, and no display, with standard error a pipe whose reader
 # is gone: the usual status, not the end by SIGPIPE (141).
 exec 3> >(true)
-sleep 0.2
+reader=$!
+wait_for_exit $reader || fail "the pipe's reader did not end"
 for b in "$bin" "$tirmol" "$headless" "$tirmol_headless"; do
   status=0
   "$b" --no-such-option 2>&3 >/dev/null || status=$?
@@ -39,22 +40,21 @@ done
 exec 3>&-
 
 # start [ENV...]: the game in the background with the environment ENV, its
-# window found and moved to the corner of the screen.
+# window found, moved to the corner of the screen and showing its picture.
 start() {
   env "$@" "$bin" 2>>"$work/game.log" &
   game=$!
   find_window VESKA2 $game || fail "no window"
-  xdotool windowmove --sync "$win" 0 0 >/dev/null 2>&1 || true
-  sleep 0.5
+  move_to_corner
+  veska_shown "the picture in the corner"
 }
 # ended STATUS WHAT: the game ended with STATUS within 5 s.
 ended() {
-  for _ in $(seq 50); do kill -0 $game 2>/dev/null || break; sleep 0.1; done
-  kill -0 $game 2>/dev/null && fail "still running 5 s after $2"
+  wait_for_exit $game 5 || fail "still running 5 s after $2"
   local status=0; wait $game || status=$?
   [ "$status" = "$1" ] || fail "exit status $status after $2, want $1"
 }
-click() { xdotool mousemove --window "$win" "$1" "$2" click 1; sleep 0.4; }
+click() { xdotool mousemove --window "$win" "$1" "$2" click 1; }
 # settings_file WANT WHAT: level, columns, rows and mines as written.
 settings_file() {
   [ "$(stat -c %s VESKA.CFG)" = 71 ] || fail "VESKA.CFG not written after $2"
@@ -63,11 +63,7 @@ settings_file() {
   [ "$got" = "$1" ] || fail "VESKA.CFG holds $got after $2, want $1"
 }
 # new_display: a fresh X server where the last one was.
-new_display() {
-  Xvfb "$display" -screen 0 1024x768x24 -nolisten tcp >>"$work/xvfb.log" 2>&1 &
-  xvfb=$!
-  for _ in $(seq 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
-}
+new_display() { start_xvfb; }
 
 # Standard output and error closed, with messages forced: the file a named
 # pipe (one at the start and one at the end) ...
@@ -76,23 +72,29 @@ mkfifo VESKA.CFG
 "$bin" >&- 2>&- &
 game=$!
 find_window VESKA2 $game || fail "no window with stdout and stderr closed"
-sleep 0.5
+veska_shown "the first picture with the file a pipe"
 kill -TERM $game
 ended 1 "SIGTERM with stdout and stderr closed and the file a pipe"
 rm -f VESKA.CFG
-# ... and no sound device at the first beep (a fourth digit in a field).
+# ... and no sound device at the first beep (a fourth digit in a field;
+# the last digit changed after it shows it was taken).
 SDL_AUDIODRIVER=none-such "$bin" >&- 2>&- &
 game=$!
 find_window VESKA2 $game || fail "no window with stdout and stderr closed"
-xdotool windowmove --sync "$win" 0 0 >/dev/null 2>&1 || true
-sleep 0.5
+move_to_corner
+veska_shown "the picture in the corner"
 click 300 145
+dialog_shown "the settings dialog"
 click 270 300
+field_focused 1 "the rows field"
 xdotool type --window "$win" 1234
-sleep 0.5
+xdotool key --window "$win" BackSpace
+xdotool type --window "$win" 5
+want 281 297 '#000000' "the rows field's 915"
+want 286 296 '#F7EFE7' "the rows field's 915"
 kill -TERM $game
 ended 0 "SIGTERM after a message to a closed stderr"
-# The rows field held 9: 912 rows, brought into range.
+# The rows field held 9: 915 rows, brought into range.
 settings_file "3 9 24 10" "a message to a closed stderr"
 
 # The display lost while a dialog is open ends as SIGTERM does: what the
@@ -100,7 +102,9 @@ settings_file "3 9 24 10" "a message to a closed stderr"
 rm -f VESKA.CFG
 start
 click 300 145
-click 270 229  # Medio
+dialog_shown "the settings dialog"
+click 270 229
+level_chosen 1 "Medio"
 kill $xvfb
 wait $xvfb 2>/dev/null || true
 ended 1 "the X server ended in the settings dialog"
@@ -111,11 +115,14 @@ new_display
 rm -f VESKA.CFG
 start
 click 300 145
+dialog_shown "the settings dialog"
 click 270 300
+field_focused 1 "the rows field"
 xdotool key --window "$win" BackSpace
-sleep 0.2
+want 266 295 '#F7EFE7' "the rows field emptied"
 xdotool type --window "$win" 12
-sleep 0.5
+want 267 297 '#000000' "the rows field's 12"
+want 278 296 '#000000' "the rows field's 12"
 xdotool windowclose "$win" >/dev/null 2>&1
 ended 1 "the window destroyed in the settings dialog"
 settings_file "3 9 12 10" "the window destroyed with a custom size typed"
@@ -124,6 +131,7 @@ settings_file "3 9 12 10" "the window destroyed with a custom size typed"
 rm -f VESKA.CFG
 start
 click 350 145
+best_times_shown "the best times"
 kill $xvfb
 wait $xvfb 2>/dev/null || true
 ended 1 "the X server ended in the best times"

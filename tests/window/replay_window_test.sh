@@ -38,41 +38,45 @@ cd "$work/run"
 "$veska" --record run.rep 2>>"$work/game.log" &
 game=$!
 find_window VESKA2 $game || fail "no VESKA2 window"
-xdotool windowmove --sync "$win" 0 0 >/dev/null 2>&1 || true
-sleep 0.5
-click() {
-  xdotool mousemove --window "$win" "$1" "$2" sleep 0.05 mousedown 1 sleep 0.08 mouseup 1
-  sleep 0.1
-}
+move_to_corner
+veska_shown "the picture in the corner"
+# click X Y: a click as a hand makes it, the button held down for 80 ms
+# (kept: the recording is of presses and releases at their own times).
+click() { xdotool mousemove --window "$win" "$1" "$2" mousedown 1 sleep 0.08 mouseup 1; }
 # The settings twice: the medium level, then the easy one again, each
 # accepted with Enter; the board keeps its corner at (248, 204).
-for radio in 229 214; do
+for level in 1 0; do
   click 300 145
-  sleep 0.4
-  click 280 "$radio"
+  dialog_shown "the settings dialog"
+  click 280 $((214 + 15 * level))
+  level_chosen $level "the level clicked"
   xdotool key --window "$win" Return
-  sleep 0.4
+  veska_shown "the settings dialog closed"
 done
 # The first click lays the mines; the recording so far, replayed, tells
 # where they are.
 click 256 212
-sleep 0.4
+wait_for "$wait_seconds" cell_open 0 0 || fail "the first click opened nothing"
 { cat run.rep; printf '# end\nwait 10\nboard\n'; } >"$work/so-far.rep"
 "$vheadless" --dir "$work/again" "$work/so-far.rep" >"$work/first-board.txt" || fail "the partial run does not replay"
 rm -f "$work/again"/*
 [ "$(grep -c . "$work/first-board.txt")" = 9 ] || fail "no easy board after the first click"
-while read -r c r; do click $((248 + 16 * c + 8)) $((204 + 16 * r + 8)); done \
-  < <(python3 "$here/plan_clicks.py" <"$work/first-board.txt")
-sleep 0.5
-# The record's dialog: a name, then Enter; the pointer is left in a corner
-# of the desktop, and the window is shot.
+# Each click is taken before the next: its cell opens.
+while read -r c r; do
+  click $((248 + 16 * c + 8)) $((204 + 16 * r + 8))
+  wait_for "$wait_seconds" cell_open "$c" "$r" || fail "the click on cell $c,$r opened nothing"
+done < <(python3 "$here/plan_clicks.py" <"$work/first-board.txt")
+# The record's dialog: a name (its last letter shown), then Enter; the
+# pointer is left in a corner of the desktop, and the window is shot.
+dialog_shown "the new record's dialog"
 xdotool type --window "$win" "Ana Lu"
-sleep 0.3
+want 305 268 '#000000' "the u of the name typed"
 xdotool key --window "$win" Return
-sleep 0.5
+veska_shown "the new record's dialog closed"
 xdotool mousemove --window "$win" 600 20
-sleep 0.6
-eval "$(xdotool getwindowgeometry --shell "$win")"
+want 600 20 '#000000' "the pointer's tip in the corner"
+want 601 22 '#FFFFFF' "the pointer in the corner"
+window_place
 import -window root -crop "640x480+$X+$Y" +repage -depth 8 "$work/window.png"
 # The end: the operating system asks it to end (a `close` in the replay).
 kill -TERM $game
@@ -120,11 +124,11 @@ for bad in cut old; do
   status=0
   "$vheadless" --dir "$work/bad" "$work/$bad.rep" >/dev/null 2>"$work/bad.err" || status=$?
   [ "$status" = 2 ] || fail "$bad replay: status $status"
-  [ "$(wc -l <"$work/bad.err")" = 1 ] && grep -q 'line [0-9]*:' "$work/bad.err" || fail "$bad replay: $(cat "$work/bad.err")"
+  { [ "$(wc -l <"$work/bad.err")" = 1 ] && grep -q 'line [0-9]*:' "$work/bad.err"; } || fail "$bad replay: $(cat "$work/bad.err")"
   [ -z "$(ls "$work/bad")" ] || fail "$bad replay wrote files"
   status=0
   "$veska" --replay "$work/$bad.rep" 2>"$work/bad.err" || status=$?
-  [ "$status" = 2 ] && grep -q 'line [0-9]*:' "$work/bad.err" || fail "VESKA2 --replay of the $bad replay: $status"
+  { [ "$status" = 2 ] && grep -q 'line [0-9]*:' "$work/bad.err"; } || fail "VESKA2 --replay of the $bad replay: $status"
 done
 
 # ---- Watching it in the window: it ends by itself, the files untouched.
@@ -143,21 +147,25 @@ cd "$work/run"
 "$tirmol" --whole-pixels --record tirmol.rep 2>>"$work/game.log" &
 game=$!
 find_window TIRMOL $game || fail "no TIRMOL window"
-sleep 1.5
-shot_taken=""
-for _ in 1 2 3 4 5; do
-  eval "$(xdotool getwindowgeometry --shell "$win")"
+# rate_shot: the corner with the rate shot, and the recording cut there
+# once it reaches past the shot; fails (to be shot again) when the shot
+# lies across two of TIRMOL's seconds or in its first, before any rate.
+cut_recording() {
+  cut_status=0
+  python3 "$here/tirmol_cut.py" tirmol.rep "$before" "$after" "$work/tirmol.png" >"$work/cut-tirmol.rep" ||
+    cut_status=$?
+  [ "$cut_status" != 4 ]
+}
+rate_shot() {
+  window_place || return 1
   before=$(date +%H:%M:%S.%N)
   import -window root -crop "80x20+$X+$((Y + 460))" +repage -depth 8 "$work/rate.png"
   after=$(date +%H:%M:%S.%N)
-  # The recording so far, up to the screenshot.
-  sleep 0.4
-  status=0
-  python3 "$here/tirmol_cut.py" tirmol.rep "$before" "$after" "$work/tirmol.png" >"$work/cut-tirmol.rep" || status=$?
-  [ "$status" = 0 ] && shot_taken=1 && break
-  [ "$status" = 3 ] || fail "cannot cut TIRMOL's recording"
-done
-[ -n "$shot_taken" ] || fail "no screenshot inside one of TIRMOL's seconds"
+  wait_for "$wait_seconds" cut_recording || fail "TIRMOL's recording does not reach the screenshot"
+  [ "$cut_status" = 3 ] && return 1
+  [ "$cut_status" = 0 ] || fail "cannot cut TIRMOL's recording"
+}
+wait_for "$wait_seconds" rate_shot || fail "no screenshot inside one of TIRMOL's seconds"
 xdotool key --window "$win" x 2>/dev/null || true
 wait $game || fail "TIRMOL ended with status $?"
 game=""

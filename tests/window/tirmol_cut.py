@@ -3,8 +3,9 @@
 up to a screenshot taken between the times of day BEFORE and AFTER
 (HH:MM:SS.fraction), with a `shot SHOT` at its end, on standard output.
 Status 3 when the two lie in different seconds of TIRMOL's rate count
-(its rate changes once every 18 clock ticks): the screenshot is then
-taken again."""
+(its rate changes once every 18 clock ticks), or in the first, before
+any rate is shown: the screenshot is then taken again. Status 4 while the
+recording, still being written, does not reach past the screenshot."""
 import sys
 
 
@@ -18,11 +19,16 @@ def tick(us):
 
 
 recording, before, after, shot = sys.argv[1:5]
-lines = open(recording).read().splitlines()
-start = micros(next(l for l in lines if l.startswith("# start: "))[9:])
+text = open(recording).read()
+# A line still being written is left out.
+lines = text.splitlines() if text.endswith("\n") else text.splitlines()[:-1]
+starts = [line for line in lines if line.startswith("# start: ")]
+if not starts:
+    sys.exit(4)
+start = micros(starts[0][9:])
 first, last = tick(micros(before)), tick(micros(after))
 k0 = tick(start)
-if (first - k0) // 18 != (last - k0) // 18 or first < k0:
+if (first - k0) // 18 != (last - k0) // 18 or first < k0 + 18:
     sys.exit(3)
 clock = 0
 out = []
@@ -35,4 +41,6 @@ for line in lines:
     elif line.startswith("type ") or line.startswith("key ") or line == "# end":
         break
     out.append(line)
+else:
+    sys.exit(4)
 print("\n".join(out + ["# end", "state", "shot " + shot]))

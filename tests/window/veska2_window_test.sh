@@ -7,55 +7,29 @@ set -euo pipefail
 bin=$1
 . "$(dirname "$0")/lib.sh"
 game=""
-wm=""
 trap 'kill $game $wm $xvfb 2>/dev/null || true; rm -rf "$work"' EXIT
 cd "$work"
 
 fail() { echo "$*"; cat "$work/game.log" 2>/dev/null || true; exit 1; }
-# want X Y COLOUR WHAT: the window's pixel becomes COLOUR within 3 s.
-want() {
-  local got
-  for _ in $(seq 30); do
-    got=$(pixel "$1" "$2")
-    [ "$got" = "$3" ] && return 0
-    sleep 0.1
-  done
-  fail "pixel $1,$2: $got, want $3 ($4)"
-}
-# unlike X Y COLOUR WHAT: the window's pixel stops being COLOUR within 3 s.
-unlike() {
-  for _ in $(seq 30); do
-    [ "$(pixel "$1" "$2")" != "$3" ] && return 0
-    sleep 0.1
-  done
-  fail "pixel $1,$2 still $3 ($4)"
-}
-# size_is WxH: the window has that size within 3 s.
-size_is() {
-  for _ in $(seq 30); do
-    [ "$(xdotool getwindowgeometry "$win" | grep -o '[0-9]*x[0-9]*$')" = "$1" ] && return 0
-    sleep 0.1
-  done
-  return 1
-}
 # start [COMMAND...]: the game in the background (through COMMAND), its
-# window found; stay: where it opened.
+# window found and its first picture shown; start_at_corner: moved to the
+# corner of the screen.
 start() {
   rm -f VESKA.CFG
   "$@" "$bin" 2>>"$work/game.log" &
   game=$!
   find_window VESKA2 $game || fail "no window"
-  for _ in $(seq 50); do [ -f VESKA.CFG ] && break; sleep 0.1; done
-  sleep 0.2
+  wait_for_file VESKA.CFG || fail "VESKA.CFG not created"
+  veska_shown "the first picture"
 }
 start_at_corner() {
-  start "$@"
-  xdotool windowmove --sync "$win" 0 0 >/dev/null 2>&1 || true
-  sleep 0.3
+  start
+  move_to_corner
+  veska_shown "the picture in the corner"
 }
 # ended STATUS WHAT: the game ended with STATUS and wrote the 71 bytes.
 ended() {
-  for _ in $(seq 50); do kill -0 $game 2>/dev/null || break; sleep 0.1; done
+  wait_for_exit $game || fail "still running after $2"
   local status=0; wait $game || status=$?
   [ "$status" = "$1" ] || fail "exit status $status after $2, want $1"
   [ "$(stat -c %s VESKA.CFG)" = 71 ] || fail "VESKA.CFG not written after $2"
@@ -75,14 +49,15 @@ want 10 10 '#008200' "the desktop, colour 2"
 want 380 122 '#000082' "the title bar, colour 4"
 want 252 210 '#C2C2C2' "a covered cell's face, colour 9"
 want 249 206 '#FFFFFF' "its light bevel"
-xdotool windowmove --sync "$win" 0 0 >/dev/null 2>&1 || true
-sleep 0.3
+move_to_corner
+veska_shown "the picture in the corner"
 
 # A middle click and a turn of the wheel first: they must not stop the
-# left button from working. Then a click on the top-left cell opens it: its
+# left button from working (they are taken before it: the pointer moved
+# after them is drawn). Then a click on the top-left cell opens it: its
 # face becomes the open look.
-xdotool mousemove --window "$win" 300 300 click 2 click 4 click 5
-sleep 0.3
+xdotool mousemove --window "$win" 300 300 click 2 click 4 click 5 mousemove --window "$win" 310 300
+want 310 300 '#000000' "the pointer moved after a middle click and the wheel"
 xdotool mousemove --window "$win" 256 212 click 1
 xdotool mousemove --window "$win" 600 400
 unlike 250 206 '#FFFFFF' "the cell did not open"
@@ -105,13 +80,20 @@ xdotool mousemove --window "$win" 100 100
 want 100 100 '#000000' "the arrow after the pointer came back"
 
 # Windows smaller than the picture (no window manager enforces the minimum
-# size here) show it scaled down; back at 640x480 it is whole again.
+# size here) show it scaled down; back at 640x480 it is whole again. At
+# 1x1 there is no room for any picture, so nothing shows that the game has
+# seen the size: it is given a few of its frames there.
 for size in "600 479" "500 380" "1 1" "1000 700" "640 480"; do
-  xdotool windowsize --sync "$win" $size >/dev/null 2>&1 || true
-  sleep 0.3
+  read -r w h <<<"$size"
+  xdotool windowsize --sync "$win" "$w" "$h" >/dev/null 2>&1 || true
+  if [ "$size" = "1 1" ]; then
+    wait_for_size 1x1 || fail "the window is not 1x1"
+    sleep 0.2 # kept: the game must run at a size with nothing to show
+  else
+    wait_for "$wait_seconds" shows_picture "$w" "$h" || fail "the picture at window size $size"
+  fi
   kill -0 $game 2>/dev/null || fail "ended at window size $size"
 done
-sleep 0.3
 want 380 122 '#000082' "the title bar after the resizes"
 
 # The picture fills the window at 4:3: 1000x777 shows it 1000x750, from
@@ -119,14 +101,14 @@ want 380 122 '#000082' "the title bar after the resizes"
 xdotool mousemove --window "$win" 900 700
 xdotool windowsize --sync "$win" 1000 777 >/dev/null 2>&1 || true
 for at in "3 12 #000000 above" "3 13 #008200 top" "996 762 #008200 bottom-right" "996 763 #000000 below"; do
-  set -- $at
-  want "$1" "$2" "$3" "the $4 edge of the picture in 1000x777"
+  read -r x y colour edge <<<"$at"
+  want "$x" "$y" "$colour" "the $edge edge of the picture in 1000x777"
 done
 xdotool key --window "$win" ctrl+alt+p
 for at in "179 400 #000000 left" "180 400 #008200 left" "819 400 #008200 right" "820 400 #000000 right" \
           "500 147 #000000 top" "500 148 #008200 top"; do
-  set -- $at
-  want "$1" "$2" "$3" "the $4 edge of the whole-pixel picture in 1000x777"
+  read -r x y colour edge <<<"$at"
+  want "$x" "$y" "$colour" "the $edge edge of the whole-pixel picture in 1000x777"
 done
 xdotool key --window "$win" ctrl+alt+p
 want 179 400 '#008200' "the picture filling the window again"
@@ -165,21 +147,23 @@ wait $helper || true
 
 # Standard error a closed pipe: the first message (no sound device, at the
 # first beep: a key the settings field refuses) is lost, not fatal.
+# A digit typed after it shows that the key was taken.
 rm -f VESKA.CFG
 (SDL_AUDIODRIVER=none-such "$bin" 2>&1 | true) &
-for _ in $(seq 50); do game=$(pgrep -n -f "^$bin\$" || true); [ -n "$game" ] && break; sleep 0.1; done
+started() { game=$(pgrep -n -f "^$bin\$"); }
+wait_for "$wait_seconds" started || fail "the game did not start"
 find_window VESKA2 || fail "no window"
-xdotool windowmove --sync "$win" 0 0 >/dev/null 2>&1 || true
-sleep 0.5
+move_to_corner
+veska_shown "the picture in the corner"
 xdotool mousemove --window "$win" 300 145 click 1
-sleep 0.5
+dialog_shown "the settings dialog"
 xdotool mousemove --window "$win" 280 300 click 1
-sleep 0.3
-xdotool type --window "$win" x
-sleep 0.5
+field_focused 1 "the rows field"
+xdotool type --window "$win" x1
+want 275 295 '#000000' "the 1 typed after the refused x"
 kill -0 $game 2>/dev/null || fail "a message to a closed pipe ended the game"
 kill -TERM $game
-for _ in $(seq 50); do kill -0 $game 2>/dev/null || break; sleep 0.1; done
+wait_for_exit $game || fail "still running after SIGTERM"
 [ "$(stat -c %s VESKA.CFG)" = 71 ] || fail "VESKA.CFG not written with stderr a closed pipe"
 
 # With a window manager: the same sizes, refused below 640x480 or not, and
@@ -195,43 +179,37 @@ if command -v openbox >/dev/null 2>&1; then
   </keyboard>
 </openbox_config>
 RC
-  openbox --config-file "$work/rc.xml" >/dev/null 2>&1 &
-  wm=$!
-  sleep 0.5
+  start_wm --config-file "$work/rc.xml"
   start_at_corner
+  # given W H: the size asked for or, kept by the window manager, the
+  # minimum size; shown with the picture filling it.
+  given() { shows_picture "$1" "$2" || shows_picture $(($1 > 640 ? $1 : 640)) $(($2 > 480 ? $2 : 480)); }
   for size in "600 479" "500 380" "1000 700" "640 480"; do
     # No --sync: the window manager may keep the minimum size instead.
-    xdotool windowsize "$win" $size >/dev/null 2>&1 || true
-    sleep 0.3
+    read -r w h <<<"$size"
+    xdotool windowsize "$win" "$w" "$h" >/dev/null 2>&1 || true
+    wait_for "$wait_seconds" given "$w" "$h" || fail "the window at size $size under openbox"
     kill -0 $game 2>/dev/null || fail "ended at window size $size under openbox"
   done
   # Alt+Enter and F11 each switch full screen on and off.
   for key in alt+Return F11; do
     xdotool key --window "$win" $key
-    size_is 1024x768 || fail "$key did not switch to full screen"
+    wait_for_size 1024x768 || fail "$key did not switch to full screen"
     xdotool key --window "$win" $key
-    size_is 640x480 || fail "$key did not leave full screen"
+    wait_for_size 640x480 || fail "$key did not leave full screen"
   done
   # A maximised window is maximised again after full screen.
-  maximised() {
-    for _ in $(seq 30); do
-      xprop -id "$win" _NET_WM_STATE | grep -q MAXIMIZED_HORZ && return 0
-      sleep 0.1
-    done
-    return 1
-  }
+  maximised() { xprop -id "$win" _NET_WM_STATE | grep -q MAXIMIZED_HORZ; }
   xdotool key --window "$win" super+m
-  maximised || fail "Super+M did not maximise the window"
+  wait_for "$wait_seconds" maximised || fail "Super+M did not maximise the window"
   xdotool key --window "$win" F11
-  size_is 1024x768 || fail "F11 did not switch the maximised window to full screen"
+  wait_for_size 1024x768 || fail "F11 did not switch the maximised window to full screen"
   xdotool key --window "$win" F11
-  maximised || fail "the window was not maximised again after full screen: $(xprop -id "$win" _NET_WM_STATE)"
+  wait_for "$wait_seconds" maximised || fail "the window was not maximised again after full screen: $(xprop -id "$win" _NET_WM_STATE)"
   # The window manager's close (Alt+F4 in openbox) asks the game to end.
   xdotool key --window "$win" alt+F4 2>/dev/null || true  # the window is gone before the key is up
   ended 0 "the window manager's close"
-  kill $wm 2>/dev/null || true
-  wait $wm 2>/dev/null || true
-  wm=""
+  stop_wm
 else
   echo "openbox not installed: the window manager part skipped"
 fi
