@@ -95,23 +95,26 @@ find_window() { wait_for "$wait_seconds" window_there "$@" && [ -n "$win" ]; }
 window_place() {
   local info
   info=$(xwininfo -id "$win" 2>/dev/null) || return 1
-  X=$(sed -n 's/^ *Absolute upper-left X: *//p' <<<"$info")
-  Y=$(sed -n 's/^ *Absolute upper-left Y: *//p' <<<"$info")
-  W=$(sed -n 's/^ *Width: *//p' <<<"$info")
-  H=$(sed -n 's/^ *Height: *//p' <<<"$info")
+  [[ $info =~ Absolute\ upper-left\ X:\ *([0-9-]+).*Absolute\ upper-left\ Y:\ *([0-9-]+).*Width:\ *([0-9]+).*Height:\ *([0-9]+) ]] ||
+    return 1
+  X=${BASH_REMATCH[1]} Y=${BASH_REMATCH[2]} W=${BASH_REMATCH[3]} H=${BASH_REMATCH[4]}
 }
 
-# pixel X Y: the colour at (X, Y) of the window as #RRGGBB.
-pixel() {
-  window_place || return 1
-  import -window root -crop "1x1+$((X + $1))+$((Y + $2))" -depth 8 txt:- | tail -n1 | grep -o '#[0-9A-F]\{6\}'
+# pixel X Y: the colour at (X, Y) of the window as #RRGGBB; pixel_at X Y:
+# the same, the window's place already taken by window_place.
+pixel_at() {
+  local got
+  got=$(import -window root -crop "1x1+$((X + $1))+$((Y + $2))" -depth 8 txt:-) || return 1
+  [[ $got =~ (#[0-9A-F]{6}) ]] && echo "${BASH_REMATCH[1]}"
 }
+pixel() { window_place && pixel_at "$@"; }
 # pixels_are X Y COLOUR [X Y COLOUR...]: each pixel has its colour; "!"
 # before a colour: any other.
 pixels_are() {
   local got
+  window_place || return 1
   while (($# >= 3)); do
-    got=$(pixel "$1" "$2") || return 1
+    got=$(pixel_at "$1" "$2") || return 1
     case $3 in
       !*) [ "$got" != "${3#!}" ] || return 1 ;;
       *) [ "$got" = "$3" ] || return 1 ;;
@@ -119,10 +122,8 @@ pixels_are() {
     shift 3
   done
 }
-# want X Y COLOUR WHAT: the window's pixel becomes COLOUR; unlike X Y
-# COLOUR WHAT: it stops being COLOUR.
+# want X Y COLOUR WHAT: the window's pixel becomes COLOUR.
 want() { wait_for "$wait_seconds" pixels_are "$1" "$2" "$3" || fail "pixel $1,$2: $(pixel "$1" "$2"), want $3 ($4)"; }
-unlike() { wait_for "$wait_seconds" pixels_are "$1" "$2" "!$3" || fail "pixel $1,$2 still $3 ($4)"; }
 
 # size_is WxH: the window has that size; wait_for_size WxH.
 size_is() { window_place && [ "${W}x$H" = "$1" ]; }
@@ -155,9 +156,13 @@ field_focused() {
   local left=(0 261 321 378)
   want "${left[$1]}" 289 '#616161' "$2"
 }
-# cell_open C R: cell (C, R) of the board has lost its covered look, or a
-# dialog hides it.
-cell_open() { pixels_are $((250 + 16 * $1)) $((206 + 16 * $2)) '!#FFFFFF' || pixels_are 380 122 '!#000082'; }
+# click_taken C R: a click on cell (C, R) of the board has been taken
+# whole: the cell has lost its covered look (or a dialog hides it), and
+# the face has lost the surprise it shows while the button is held.
+click_taken() {
+  pixels_are 324 168 '#C2C2C2' || return 1
+  pixels_are $((250 + 16 * $1)) $((206 + 16 * $2)) '!#FFFFFF' || pixels_are 380 122 '!#000082'
+}
 # shows_picture W H: the 640x480 picture fills a window of W x H at 4:3,
 # centred: its corners (the green desktop) inside, black bars beside it.
 shows_picture() {

@@ -56,15 +56,16 @@ done
 # The first click lays the mines; the recording so far, replayed, tells
 # where they are.
 click 256 212
-wait_for "$wait_seconds" cell_open 0 0 || fail "the first click opened nothing"
+wait_for "$wait_seconds" click_taken 0 0 || fail "the first click opened nothing"
 { cat run.rep; printf '# end\nwait 10\nboard\n'; } >"$work/so-far.rep"
 "$vheadless" --dir "$work/again" "$work/so-far.rep" >"$work/first-board.txt" || fail "the partial run does not replay"
 rm -f "$work/again"/*
 [ "$(grep -c . "$work/first-board.txt")" = 9 ] || fail "no easy board after the first click"
-# Each click is taken before the next: its cell opens.
+# Each click is taken before the next: its cell opens, the button's release
+# seen (clicks faster than the game's ticks would run into each other).
 while read -r c r; do
   click $((248 + 16 * c + 8)) $((204 + 16 * r + 8))
-  wait_for "$wait_seconds" cell_open "$c" "$r" || fail "the click on cell $c,$r opened nothing"
+  wait_for "$wait_seconds" click_taken "$c" "$r" || fail "the click on cell $c,$r opened nothing"
 done < <(python3 "$here/plan_clicks.py" <"$work/first-board.txt")
 # The record's dialog: a name (its last letter shown), then Enter; the
 # pointer is left in a corner of the desktop, and the window is shot.

@@ -3,8 +3,9 @@
 up to a screenshot taken between the times of day BEFORE and AFTER
 (HH:MM:SS.fraction), with a `shot SHOT` at its end, on standard output.
 Status 3 when the two lie in different seconds of TIRMOL's rate count
-(its rate changes once every 18 clock ticks), or in the first, before
-any rate is shown: the screenshot is then taken again. Status 4 while the
+(its rate changes once every 18 clock ticks), in the first, before any
+rate is shown, or in the first third of one, when a busy machine may not
+have shown the new rate yet: the screenshot is then taken again. Status 4 while the
 recording, still being written, does not reach past the screenshot."""
 import sys
 
@@ -28,7 +29,7 @@ if not starts:
 start = micros(starts[0][9:])
 first, last = tick(micros(before)), tick(micros(after))
 k0 = tick(start)
-if (first - k0) // 18 != (last - k0) // 18 or first < k0 + 18:
+if (first - k0) // 18 != (last - k0) // 18 or first < k0 + 18 or (first - k0) % 18 < 6:
     sys.exit(3)
 clock = 0
 out = []

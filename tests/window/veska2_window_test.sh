@@ -60,14 +60,14 @@ xdotool mousemove --window "$win" 300 300 click 2 click 4 click 5 mousemove --wi
 want 310 300 '#000000' "the pointer moved after a middle click and the wheel"
 xdotool mousemove --window "$win" 256 212 click 1
 xdotool mousemove --window "$win" 600 400
-unlike 250 206 '#FFFFFF' "the cell did not open"
+wait_for "$wait_seconds" click_taken 0 0 || fail "the cell did not open"
 # A new game from the face; then a left press on the cell, a quick middle
 # click while it is held, and the release over the cell: the cell opens.
 xdotool mousemove --window "$win" 315 175 click 1
 want 250 206 '#FFFFFF' "the face's new game: the cell covered again"
 xdotool mousemove --window "$win" 256 212 mousedown 1 click 2 mouseup 1
 xdotool mousemove --window "$win" 600 400
-unlike 250 206 '#FFFFFF' "the cell did not open after a middle click with the left button held"
+wait_for "$wait_seconds" click_taken 0 0 || fail "the cell did not open after a middle click with the left button held"
 # The pointer is drawn where xdotool put it: its black tip.
 xdotool mousemove --window "$win" 100 100
 want 100 100 '#000000' "the pointer after a move"
