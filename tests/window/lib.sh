@@ -2,14 +2,15 @@
 # Shared by the window tests: a virtual X server, a program's window, and
 # waiting for what the test expects to see (a window, a pixel, a file, a
 # process ending) rather than for a fixed time. Sourced; sets work, xvfb,
-# display and DISPLAY. A script may define its own fail after sourcing.
+# display and DISPLAY.
 
 work=$(mktemp -d)
 display=${VESKA_TEST_DISPLAY:-:$((100 + RANDOM % 800))}
 export DISPLAY=$display SDL_AUDIODRIVER=dummy
 wm=""
 
-fail() {
+# What fails the test, unless the script has its own.
+declare -F fail >/dev/null || fail() {
   echo "$*"
   exit 1
 }

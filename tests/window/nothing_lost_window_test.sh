@@ -105,8 +105,8 @@ click 300 145
 dialog_shown "the settings dialog"
 click 270 229
 level_chosen 1 "Medio"
-kill $xvfb
-wait $xvfb 2>/dev/null || true
+kill "$xvfb"
+wait "$xvfb" 2>/dev/null || true
 ended 1 "the X server ended in the settings dialog"
 settings_file "1 16 16 40" "the X server ended with Medio chosen"
 new_display
@@ -132,8 +132,8 @@ rm -f VESKA.CFG
 start
 click 350 145
 best_times_shown "the best times"
-kill $xvfb
-wait $xvfb 2>/dev/null || true
+kill "$xvfb"
+wait "$xvfb" 2>/dev/null || true
 ended 1 "the X server ended in the best times"
 settings_file "0 9 9 10" "the X server ended in the best times"
 new_display

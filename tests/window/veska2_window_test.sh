@@ -222,7 +222,7 @@ ended 1 "the window was destroyed"
 
 # The display goes away under the running game: the X server ends.
 start_at_corner
-kill $xvfb
-wait $xvfb 2>/dev/null || true
+kill "$xvfb"
+wait "$xvfb" 2>/dev/null || true
 ended 1 "the X server ended"
 echo "window test passed"
