@@ -11,6 +11,8 @@ fail() { echo "$*"; exit 1; }
 trap 'kill $xvfb 2>/dev/null || true; chmod -R u+w "$work"; rm -rf "$work"' EXIT
 # The player: root reads and writes everywhere, so the folder tests run as
 # nobody when the test runs as root.
+# viewable WINDOW: the window is mapped and on the screen.
+viewable() { xwininfo -id "$1" 2>/dev/null | grep -q 'Map State: IsViewable'; }
 as_player() {
   if [ "$(id -u)" = 0 ]; then setpriv --reuid=65534 --regid=65534 --clear-groups "$@"; else "$@"; fi
 }
@@ -67,7 +69,7 @@ if command -v gio >/dev/null 2>&1; then
     pid=$(xdotool getwindowpid "$win")
     [ "$(readlink "/proc/$pid/exe")" = "$prefix/bin/$2" ] || fail "$1: started $(readlink "/proc/$pid/exe")"
     kill -TERM "$pid"
-    for _ in $(seq 50); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
+    wait_for_exit "$pid" || fail "$1: still running after SIGTERM"
   done
   [ "$(stat -c %s "$home/.local/share/veska2/VESKA.CFG")" = 71 ] || fail "the menu's VESKA2 kept no records"
 else
@@ -88,10 +90,9 @@ for data in "" "$work/data" "-data" "data"; do
   rm -rf "$folder"
   launch HOME="$home" CDPATH="$work/elsewhere" ${data:+XDG_DATA_HOME="$data"} &
   launched=$!
-  for _ in $(seq 100); do [ -f "$folder/VESKA.CFG" ] && break; sleep 0.1; done
-  [ -f "$folder/VESKA.CFG" ] || fail "XDG_DATA_HOME=$data: no VESKA.CFG in $folder"
-  sleep 0.5
+  wait_for_file "$folder/VESKA.CFG" || fail "XDG_DATA_HOME=$data: no VESKA.CFG in $folder"
   find_window VESKA2 || fail "XDG_DATA_HOME=$data: no window"
+  veska_shown "XDG_DATA_HOME=$data: the game's first picture"
   kill -TERM "$(xdotool getwindowpid "$win")"
   wait $launched || fail "XDG_DATA_HOME=$data: the game did not end well"
   [ "$(stat -c %s "$folder/VESKA.CFG")" = 71 ] || fail "XDG_DATA_HOME=$data: VESKA.CFG in $folder not written"
@@ -124,7 +125,7 @@ for data in "$work/locked/more" "$work/locked/data"; do
   launched=$!
   find_window VESKA2 || fail "XDG_DATA_HOME=$data: no message box: $(cat "$work/launch.log")"
   [ "$(xdotool getwindowname "$win")" = VESKA2 ] || fail "XDG_DATA_HOME=$data: a window '$(xdotool getwindowname "$win")'"
-  sleep 0.3
+  wait_for "$wait_seconds" viewable "$win" || fail "XDG_DATA_HOME=$data: the message box is not shown"
   xdotool key --window "$win" Return
   wait $launched || status=$?
   [ "$status" = 1 ] || fail "XDG_DATA_HOME=$data: status $status, want 1"
@@ -141,15 +142,13 @@ grep -q "cannot be written" "$work/launch.log" || fail "a locked folder without 
 # The game itself, started from the menu in a folder where it cannot keep
 # its records: a message box says so (the game waits for the answer), and
 # at the end, when the save fails, another; then status 1.
-answer_box() {  # the message box titled VESKA2 appears within 10 s and is answered with Enter
+box_shown() {
+  box=$(xdotool search --onlyvisible --name '^VESKA2$' 2>/dev/null | head -n1 || true)
+  [ -n "$box" ]
+}
+answer_box() {  # the message box titled VESKA2 is shown and answered with Enter
   local box=""
-  for _ in $(seq 100); do
-    box=$(xdotool search --name '^VESKA2$' 2>/dev/null | head -n1 || true)
-    [ -n "$box" ] && break
-    sleep 0.1
-  done
-  [ -n "$box" ] || return 1
-  sleep 0.3
+  wait_for "$wait_seconds" box_shown || return 1
   xdotool key --window "$box" Return
 }
 (cd "$work/locked/data/veska2" &&
