@@ -177,59 +177,76 @@ bool ValidFileLine(const std::string& value) {
 
 }  // namespace
 
-std::optional<Replay> ReadReplay(const std::string& script, const std::string& program, const std::string& version,
-                                 std::string& error) {
-  auto fail = [&error](size_t line, const std::string& what) {
-    error = "line " + std::to_string(line) + ": " + what;
-    return std::nullopt;
-  };
-  if (script.size() > kMaxReplayBytes) {
-    error = "the replay is " + std::to_string(script.size()) + " bytes, more than a replay can be (" +
-            std::to_string(kMaxReplayBytes >> 20) + " MiB)";
-    return std::nullopt;
-  }
-  std::vector<std::string> lines;
+namespace {
+
+// A fault found while reading: its line (counted from 1) and what is wrong.
+struct ReplayFault {
+  size_t line = 0;
+  std::string what;
+};
+
+// The replay's lines without their ends; every line must have one, since a
+// replay cut short in the middle of a line is not a replay.
+std::optional<ReplayFault> SplitLines(const std::string& script, std::vector<std::string>& lines) {
   for (size_t at = 0; at < script.size();) {
     const size_t nl = script.find('\n', at);
-    if (nl == std::string::npos) return fail(lines.size() + 1, "cut short: the last line has no end");
+    if (nl == std::string::npos) return ReplayFault{lines.size() + 1, "cut short: the last line has no end"};
     std::string line = script.substr(at, nl - at);
     if (!line.empty() && line.back() == '\r') line.pop_back();
     lines.push_back(line);
     at = nl + 1;
   }
-  Replay r;
+  return std::nullopt;
+}
+
+// The first four lines: the program, its version, the date and the start
+// time. A replay of the other program or of another version is refused.
+std::optional<ReplayFault> ReadFixedHeader(const std::vector<std::string>& lines, const std::string& program,
+                                           const std::string& version, ReplayHeader& header) {
   if (lines.empty() || lines[0] != "# " + program + " replay") {
     const std::string first = lines.empty() ? std::string() : lines[0];
-    if (IsReplay(first + '\n')) return fail(1, "a replay of " + first.substr(2, 6) + ", not of " + program);
-    return fail(1, "not a replay of " + program + " (want '# " + program + " replay')");
+    if (IsReplay(first + '\n')) return ReplayFault{1, "a replay of " + first.substr(2, 6) + ", not of " + program};
+    return ReplayFault{1, "not a replay of " + program + " (want '# " + program + " replay')"};
   }
-  r.header.program = program;
+  header.program = program;
   const char* names[] = {"version", "date", "start"};
   for (size_t i = 0; i < 3; ++i) {
     auto v = i + 1 < lines.size() ? HeaderValue(lines[i + 1], names[i]) : std::nullopt;
-    if (!v) return fail(i + 2, std::string("the header wants '# ") + names[i] + ": ...' here");
-    if (i == 0 && *v != version) {
-      return fail(2, "recorded by " + program + " " + Shown(*v) + ", this is " + version);
-    }
-    if (i == 1 && !ValidDate(*v)) return fail(3, "bad date '" + Shown(*v) + "' (want YYYY-MM-DD)");
+    if (!v) return ReplayFault{i + 2, std::string("the header wants '# ") + names[i] + ": ...' here"};
+    if (i == 0 && *v != version)
+      return ReplayFault{2, "recorded by " + program + " " + Shown(*v) + ", this is " + version};
+    if (i == 1 && !ValidDate(*v)) return ReplayFault{3, "bad date '" + Shown(*v) + "' (want YYYY-MM-DD)"};
     if (i == 2) {
       auto t = ParseTimeOfDay(*v);
-      if (!t) return fail(4, "bad start time '" + Shown(*v) + "' (want HH:MM:SS.ssssss)");
-      r.header.startMicros = *t;
+      if (!t) return ReplayFault{4, "bad start time '" + Shown(*v) + "' (want HH:MM:SS.ssssss)"};
+      header.startMicros = *t;
     }
-    if (i == 0) r.header.version = *v;
-    if (i == 1) r.header.date = *v;
+    if (i == 0) header.version = *v;
+    if (i == 1) header.date = *v;
   }
-  size_t body = 4;
-  for (; body < lines.size(); ++body) {
+  return std::nullopt;
+}
+
+// The optional '# game:' and '# file:' lines after the fixed header, each at
+// most once; `body` is left at the first line after them.
+std::optional<ReplayFault> ReadHeaderExtras(const std::vector<std::string>& lines, size_t& body, ReplayHeader& header) {
+  for (body = 4; body < lines.size(); ++body) {
     auto g = HeaderValue(lines[body], "game");
     auto f = HeaderValue(lines[body], "file");
     if (!g && !f) break;
-    std::string& field = g ? r.header.game : r.header.file;
-    if (!field.empty() || (g ? *g : *f).empty()) return fail(body + 1, "an empty or second header line of its kind");
-    if (f && !ValidFileLine(*f)) return fail(body + 1, "a bad file line (want '# file: NAME HEX')");
+    std::string& field = g ? header.game : header.file;
+    if (!field.empty() || (g ? *g : *f).empty())
+      return ReplayFault{body + 1, "an empty or second header line of its kind"};
+    if (f && !ValidFileLine(*f)) return ReplayFault{body + 1, "a bad file line (want '# file: NAME HEX')"};
     field = g ? *g : *f;
   }
+  return std::nullopt;
+}
+
+// The body: script lines of input, waits, TIRMOL's frames and the queries,
+// within the bounds a script has, and the end line.
+std::optional<ReplayFault> ReadBody(const std::vector<std::string>& lines, size_t body, const std::string& program,
+                                    Replay& r) {
   static const std::set<std::string> kQueries = {"pixel", "palette", "shot",  "tones",  "echo",
                                                  "time",  "state",   "board", "records"};
   int64_t total = 0, frames = 0;
@@ -238,20 +255,44 @@ std::optional<Replay> ReadReplay(const std::string& script, const std::string& p
     if (lines[i] == kReplayEnd) ended = true;
     ScriptLine line;
     std::string why;
-    if (!ParseScriptLine(lines[i], line, why)) return fail(i + 1, why);
+    if (!ParseScriptLine(lines[i], line, why)) return ReplayFault{i + 1, why};
     if (line.kind == ScriptLine::Kind::Nothing) continue;
-    if (line.kind == ScriptLine::Kind::Other && !kQueries.count(line.command)) return fail(i + 1, "unknown command");
-    if (line.kind == ScriptLine::Kind::Frames && program != "TIRMOL") return fail(i + 1, "frames is for TIRMOL");
+    if (line.kind == ScriptLine::Kind::Other && !kQueries.count(line.command))
+      return ReplayFault{i + 1, "unknown command"};
+    if (line.kind == ScriptLine::Kind::Frames && program != "TIRMOL") return ReplayFault{i + 1, "frames is for TIRMOL"};
     total += line.kind == ScriptLine::Kind::Frames ? line.count * line.micros : line.micros;
     frames += line.kind == ScriptLine::Kind::Frames ? line.count : 0;
     if (frames > kMaxScriptFrames) {
-      return fail(i + 1, "more than " + std::to_string(kMaxScriptFrames) + " frames in all");
+      return ReplayFault{i + 1, "more than " + std::to_string(kMaxScriptFrames) + " frames in all"};
     }
-    if (total > kMaxWaitMillis * 1000) return fail(i + 1, "the replay would last more than a day");
+    if (total > kMaxWaitMillis * 1000) return ReplayFault{i + 1, "the replay would last more than a day"};
     r.lines.push_back(line);
     r.lineNumbers.push_back(static_cast<int>(i + 1));
   }
-  if (!ended) return fail(lines.size(), "the replay has no '# end' line: cut short?");
+  if (!ended) return ReplayFault{lines.size(), "the replay has no '# end' line: cut short?"};
+  return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<Replay> ReadReplay(const std::string& script, const std::string& program, const std::string& version,
+                                 std::string& error) {
+  if (script.size() > kMaxReplayBytes) {
+    error = "the replay is " + std::to_string(script.size()) + " bytes, more than a replay can be (" +
+            std::to_string(kMaxReplayBytes >> 20) + " MiB)";
+    return std::nullopt;
+  }
+  std::vector<std::string> lines;
+  Replay r;
+  size_t body = 4;
+  auto fault = SplitLines(script, lines);
+  if (!fault) fault = ReadFixedHeader(lines, program, version, r.header);
+  if (!fault) fault = ReadHeaderExtras(lines, body, r.header);
+  if (!fault) fault = ReadBody(lines, body, program, r);
+  if (fault) {
+    error = "line " + std::to_string(fault->line) + ": " + fault->what;
+    return std::nullopt;
+  }
   return r;
 }
 
