@@ -77,7 +77,10 @@ void Machine::RegisterPeriodic(std::function<void()> handler, int periodTicks) {
 }
 
 void Machine::PeriodicOn() {
-  Pump();
+  // Counted from the tick the program last saw, not from a fresh look at
+  // the clock: the program turns the event on right after reading the
+  // clock or the input, and a replay (which cannot know how long that took)
+  // starts the event from the same tick as the run it was recorded from.
   event_.On(clock_.MonotonicTicks());
 }
 
