@@ -97,11 +97,12 @@ format-check:
 	@scripts/install-deps clang-format
 	scripts/format --check
 
+# BENCH_ARGS go to bench/run.py: --runs N, --only startup,tirmol (see there).
 bench: web
 	@scripts/install-deps libbenchmark-dev python3
 	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release -DVESKA_BENCHMARKS=ON -DVESKA_BENCH_LOG=ON $(WERROR) >/dev/null
 	cmake --build $(BUILD) -j $(JOBS)
-	python3 bench/run.py $(BUILD)
+	python3 bench/run.py $(BUILD) $(BENCH_ARGS)
 
 # Both programs for the browser, in build-web/site/: index.html (VESKA2),
 # tirmol.html, their .js and .wasm. Any static web server can serve it.

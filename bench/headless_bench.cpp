@@ -46,6 +46,18 @@ void NewGame30x24(benchmark::State& state) {
 }
 BENCHMARK(NewGame30x24)->Unit(benchmark::kMicrosecond);
 
+// The game's own start-up, up to its first picture (settings, pictures,
+// icon, the first board), on a new machine each time.
+void StartUp(benchmark::State& state) {
+  for (auto _ : state) {
+    platform::HeadlessMachine machine;
+    veska::Game game(machine);
+    game.StartUp();
+    benchmark::DoNotOptimize(machine.Screen16().Pixels());
+  }
+}
+BENCHMARK(StartUp)->Unit(benchmark::kMicrosecond);
+
 }  // namespace
 
 BENCHMARK_MAIN();

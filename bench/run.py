@@ -1,13 +1,16 @@
 #!/usr/bin/env python3
 """Runs every benchmark side by side and prints one table.
 
-Usage: bench/run.py BUILD_DIR [--runs N]
+Usage: bench/run.py BUILD_DIR [--runs N] [--only GROUP,...]
 
 Each figure is measured N times (11) in this one run, in turn with its
 reference, so that both sides see the same machine; the table gives the
 median, the minimum and the maximum, and the ratio of the medians where
 there is a reference. Nothing here is a pass or fail: it measures, checks
 that it measured the state it names, and prints.
+
+--only measures some of the figures: idle (1), moving (2 and 3), startup
+(4), headless (5), tirmol (6, natively), web (6 in the page, and 7).
 """
 import json
 import os
@@ -20,6 +23,10 @@ import time
 
 BUILD = os.path.abspath(sys.argv[1] if len(sys.argv) > 1 else "build")
 RUNS = int(sys.argv[sys.argv.index("--runs") + 1]) if "--runs" in sys.argv else 11
+GROUPS = ("idle", "moving", "startup", "headless", "tirmol", "web")
+ONLY = set(sys.argv[sys.argv.index("--only") + 1].split(",")) if "--only" in sys.argv else set(GROUPS)
+if ONLY - set(GROUPS):
+    sys.exit(f"bench: --only takes {','.join(GROUPS)}")
 # Seconds of each CPU sample; CPU time is read in nanoseconds, per thread.
 CPU_SECONDS = 4.0
 
@@ -38,7 +45,10 @@ def cpu_seconds(pid):
 
 
 def start_xvfb():
-    for n in range(150, 400):
+    # VESKA_BENCH_DISPLAYS=FIRST-LAST keeps the virtual display to those
+    # numbers (beside other servers on the machine); any free one otherwise.
+    first, _, last = os.environ.get("VESKA_BENCH_DISPLAYS", "150-399").partition("-")
+    for n in range(int(first), int(last or first) + 1):
         if not os.path.exists(f"/tmp/.X11-unix/X{n}") and not os.path.exists(f"/tmp/.X{n}-lock"):
             display = f":{n}"
             proc = subprocess.Popen(["Xvfb", display, "-screen", "0", "1280x1024x24", "-nolisten", "tcp"],
@@ -312,35 +322,57 @@ def web(what, *args):
     return json.loads(out.stdout)
 
 
+def phase_rows(samples):
+    """Where a start-up went, phase by phase, from the program's own marks
+    (machine, sdl-init, window, program-ready) and its first present: a
+    list of the milliseconds of each phase in each sample."""
+    phases = [(None, "machine"), ("machine", "sdl-init"), ("sdl-init", "window"), ("window", "program-ready"),
+              ("program-ready", None)]
+    out = []
+    for a, b in phases:
+        values = []
+        for marks, first, spawned in samples:
+            t0 = marks.get(a) if a else spawned
+            t1 = marks.get(b) if b else first
+            if t0 is not None and t1 is not None:
+                values.append((t1 - t0) * 1000)
+        out.append(values)
+    return out
+
+
 def main():
     xvfb, display = start_xvfb()
     base = {"DISPLAY": display, "SDL_AUDIODRIVER": "dummy", "SDL_FRAMEBUFFER_ACCELERATION": "0"}
     soft = dict(base, SDL_RENDER_DRIVER="software")
     veska = os.path.join(BUILD, "VESKA2")
     site = os.path.join(os.path.dirname(BUILD), "build-web", "site")
-    has_web = os.path.exists(os.path.join(site, "index.html"))
+    has_web = "web" in ONLY and os.path.exists(os.path.join(site, "index.html"))
     rows = []
-    checks = {"clock ran": [], "first present complete": [], "TIRMOL ran frames": []}
+    checks = {}
     f = {k: [] for k in ("idle", "naive", "moving", "soft", "gl", "fps", "presents", "kernel", "webfps", "webkernel",
-                         "starts", "floors", "phases")}
+                         "starts", "floors", "phases", "floorPhases")}
     try:
         # Every pair in turn, RUNS times: the figure, then its reference.
         for run in range(RUNS):
-            f["idle"].append(idle_cpu(veska, "VESKA2", base)[0])
-            f["naive"].append(idle_cpu(os.path.join(BUILD, "bench-naive-poll"), "naive-poll", base)[0])
-            cpu, l, ok = idle_cpu(veska, "VESKA2", base, moving=True)
-            f["moving"].append(cpu)
-            checks["clock ran"].append(ok)
-            f.setdefault("lat", []).extend(l)
-            if run % 4 == 0:  # the other renderers, for comparison only
-                f["soft"].append(idle_cpu(veska, "VESKA2", soft, moving=True)[0])
-                f["gl"].append(idle_cpu(veska, "VESKA2", dict(base, SDL_RENDER_DRIVER="opengl"), moving=True)[0])
-            fps, pr = tirmol_fps(os.path.join(BUILD, "TIRMOL"), base)
-            f["fps"].append(fps)
-            f["presents"].append(pr)
-            checks["TIRMOL ran frames"].append(fps == fps and fps > 1000)
-            f["kernel"].append(float(subprocess.run([os.path.join(BUILD, "bench-tirmol-kernel"), "5"],
-                                                    capture_output=True, text=True).stdout))
+            if "idle" in ONLY:
+                f["idle"].append(idle_cpu(veska, "VESKA2", base)[0])
+                f["naive"].append(idle_cpu(os.path.join(BUILD, "bench-naive-poll"), "naive-poll", base)[0])
+            if "moving" in ONLY:
+                cpu, l, ok = idle_cpu(veska, "VESKA2", base, moving=True)
+                f["moving"].append(cpu)
+                checks.setdefault("clock ran", []).append(ok)
+                f.setdefault("lat", []).extend(l)
+                if run % 4 == 0:  # the other renderers, for comparison only
+                    f["soft"].append(idle_cpu(veska, "VESKA2", soft, moving=True)[0])
+                    f["gl"].append(idle_cpu(veska, "VESKA2", dict(base, SDL_RENDER_DRIVER="opengl"), moving=True)[0])
+            if "tirmol" in ONLY or has_web:
+                fps, pr = tirmol_fps(os.path.join(BUILD, "TIRMOL"), base)
+                f["fps"].append(fps)
+                f["presents"].append(pr)
+                checks.setdefault("TIRMOL ran frames", []).append(fps == fps and fps > 1000)
+            if "tirmol" in ONLY or has_web:
+                f["kernel"].append(float(subprocess.run([os.path.join(BUILD, "bench-tirmol-kernel"), "5"],
+                                                        capture_output=True, text=True).stdout))
             if has_web:
                 got = web("tirmol", 5)
                 f["webfps"].append(got["tirmolFps"] if got else float("nan"))
@@ -348,48 +380,49 @@ def main():
                 f["webkernel"].append(got["kernelFps"] if got else float("nan"))
             # Start-up and its floor, the one first and then the other in
             # turn, so that neither always follows the other's exit.
-            for which in ((0, 1) if run % 2 == 0 else (1, 0)):
+            for which in ((0, 1) if run % 2 == 0 else (1, 0)) if "startup" in ONLY else ():
                 if which == 0:
                     t, ok, marks, first, spawned = startup(veska, base)
                     f["starts"].append(t)
-                    checks["first present complete"].append(ok)
+                    checks.setdefault("first present complete", []).append(ok)
                     f["phases"].append((marks, first, spawned))
                 else:
-                    f["floors"].append(startup(os.path.join(BUILD, "bench-sdl-floor"), base, "sdl-floor",
-                                               check=False)[0])
+                    t, _, marks, first, spawned = startup(os.path.join(BUILD, "bench-sdl-floor"), base, "sdl-floor",
+                                                          check=False)
+                    f["floors"].append(t)
+                    f["floorPhases"].append((marks, first, spawned))
         webfig = web("all", RUNS, CPU_SECONDS) if has_web else None
 
-        rows.append(row("1 idle CPU, VESKA2 window", f["idle"], "%core", f["naive"], "goal 0.0"))
-        rows.append(row("  reference: naive non-blocking poll", f["naive"], "%core"))
-        rows.append(row("2 pointer moving, clock on, window surface", f["moving"], "%core"))
-        rows.append(row("  the same, SDL software renderer", f["soft"], "%core"))
-        rows.append(row("  the same, SDL OpenGL renderer", f["gl"], "%core"))
-        lat = sorted(f.get("lat", []))
-        if lat:
-            rows.append(row(f"3 input to present p50 ({len(lat)} events)", [lat[len(lat) // 2]], "ms"))
-            rows.append(row(f"  input to present p95", [lat[int(len(lat) * 0.95)]], "ms", None, "goal <= 2"))
-        rows.append(row("4 start-up to the complete picture", f["starts"], "ms", f["floors"], "goal ratio <= 1.10",
-                        paired=True))
-        rows.append(row("  floor: minimal SDL2 program, one present", f["floors"], "ms"))
-        # Where VESKA2's start-up goes, phase by phase, from its own marks.
-        phases = [("process start to the machine", None, "machine"), ("  SDL_Init (the display)", "machine", "sdl-init"),
-                  ("  the window", "sdl-init", "window"), ("  the program's start-up", "window", "program-ready"),
-                  ("  composing and the first present", "program-ready", None)]
-        for name, a, b in phases:
-            values = []
-            for marks, first, spawned in f["phases"]:
-                t0 = marks.get(a) if a else spawned
-                t1 = marks.get(b) if b else first
-                if t0 is not None and t1 is not None:
-                    values.append((t1 - t0) * 1000)
-            rows.append(row("  " + name, values, "ms"))
-        if os.path.exists(os.path.join(BUILD, "bench-headless")):
+        if "idle" in ONLY:
+            rows.append(row("1 idle CPU, VESKA2 window", f["idle"], "%core", f["naive"], "goal 0.0"))
+            rows.append(row("  reference: naive non-blocking poll", f["naive"], "%core"))
+        if "moving" in ONLY:
+            rows.append(row("2 pointer moving, clock on, window surface", f["moving"], "%core"))
+            rows.append(row("  the same, SDL software renderer", f["soft"], "%core"))
+            rows.append(row("  the same, SDL OpenGL renderer", f["gl"], "%core"))
+            lat = sorted(f.get("lat", []))
+            if lat:
+                rows.append(row(f"3 input to present p50 ({len(lat)} events)", [lat[len(lat) // 2]], "ms"))
+                rows.append(row(f"  input to present p95", [lat[int(len(lat) * 0.95)]], "ms", None, "goal <= 2"))
+        if "startup" in ONLY:
+            rows.append(row("4 start-up to the complete picture", f["starts"], "ms", f["floors"],
+                            "goal ratio <= 1.10", paired=True))
+            rows.append(row("  floor: minimal SDL2 program, one present", f["floors"], "ms"))
+            # Where VESKA2's start-up goes, phase by phase, from its own
+            # marks; the floor's same phases as the reference (it has no
+            # start-up of its own: its window is ready when it is made).
+            names = ["process start to the machine", "  SDL_Init (the display)", "  the window",
+                     "  the program's start-up", "  composing and the first present"]
+            for name, values, ref in zip(names, phase_rows(f["phases"]), phase_rows(f["floorPhases"])):
+                rows.append(row("  " + name, values, "ms", ref if ref and statistics.median(ref) > 0 else None))
+        if "headless" in ONLY and os.path.exists(os.path.join(BUILD, "bench-headless")):
             for name, values in headless().items():
                 rows.append(row("5 " + name, values, "", None, "goal >= 1e6" if "passes" in name else ""))
-        rows.append(row("6 TIRMOL frames per second, 5 s", f["fps"], "fps", f["kernel"], "goal ratio >= 0.9",
-                        paired=True))
-        rows.append(row("  limit kernel, the same work, no platform", f["kernel"], "fps"))
-        rows.append(row("  TIRMOL presents per second", f["presents"], "/s", None, "goal 60 at 60 Hz"))
+        if "tirmol" in ONLY:
+            rows.append(row("6 TIRMOL frames per second, 5 s", f["fps"], "fps", f["kernel"], "goal ratio >= 0.9",
+                            paired=True))
+            rows.append(row("  limit kernel, the same work, no platform", f["kernel"], "fps"))
+            rows.append(row("  TIRMOL presents per second", f["presents"], "/s", None, "goal 60 at 60 Hz"))
         if has_web:
             rows.append(row("  web: TIRMOL frames per second, 5 s", f["webfps"], "fps", f["fps"], "goal ratio >= 0.9",
                             paired=True))

@@ -1,7 +1,9 @@
 #pragma once
 // Video memory and palette of the 640x480 16-colour mode.
 #include <array>
+#include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 namespace platform {
 
@@ -30,6 +32,11 @@ class Vga16 {
   uint8_t Get(int x, int y) const { return pixels_[y * kWidth + x]; }
   void Set(int x, int y, uint8_t colour) {
     pixels_[y * kWidth + x] = static_cast<uint8_t>(colour & 15);
+    ++generation_;
+  }
+  // Pixels x0..x1 of row y; the caller keeps them on the screen, x0 <= x1.
+  void FillRow(int y, int x0, int x1, uint8_t colour) {
+    std::memset(&pixels_[static_cast<size_t>(y * kWidth + x0)], colour & 15, static_cast<size_t>(x1 - x0 + 1));
     ++generation_;
   }
   // Whole memory, for backends and tests.

@@ -76,10 +76,9 @@ void Screen::FillBox(int x1, int y1, int x2, int y2, int colour) {
   const int right = std::min(std::max(x1, x2) + drawingOffset_, Vga16::kWidth - 1);
   const int top = std::max(std::min(y1, y2), 0);
   const int bottom = std::min(std::max(y1, y2), Vga16::kHeight - 1);
+  if (left > right) return;
   Vga16& s = machine_.Screen16();
-  for (int y = top; y <= bottom; ++y) {
-    for (int x = left; x <= right; ++x) s.Set(x, y, static_cast<uint8_t>(colour));
-  }
+  for (int y = top; y <= bottom; ++y) s.FillRow(y, left, right, static_cast<uint8_t>(colour));
 }
 
 void Screen::SetPixel(int x, int y, int colour) { Plot(x + drawingOffset_, y, colour); }

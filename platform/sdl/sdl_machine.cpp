@@ -189,14 +189,38 @@ uint32_t MapArgb(const SDL_PixelFormat* f, uint32_t argb) {
 }
 
 // The shown picture and how it is stretched over the window: which screen
-// pixels each window column and row mixes, and where the picture lies.
+// pixels each window column and row mixes, and where the picture lies;
+// `sharpColumns`, when no column mixes two, the screen column of each.
 struct Scaling {
   const std::vector<uint32_t>& frame;
   int sw;
   const std::vector<Tap>& columns;
   const std::vector<Tap>& rows;
+  const std::vector<int>& sharpColumns;
   SDL_Rect out;
 };
+
+// The screen column each window column shows, when none mixes two (whole
+// scales, or whole pixels); otherwise nothing.
+std::vector<int> SharpColumns(const std::vector<Tap>& columns) {
+  std::vector<int> from;
+  if (std::any_of(columns.begin(), columns.end(), [](const Tap& t) { return t.next != 0; })) return from;
+  from.reserve(columns.size());
+  for (const Tap& t : columns) from.push_back(t.from);
+  return from;
+}
+
+// Fills the window outside the picture at `out` with `colour`.
+void FillBorder(SDL_Surface* surface, const SDL_Rect& out, uint32_t colour) {
+  const int right = out.x + out.w, bottom = out.y + out.h;
+  const SDL_Rect sides[] = {{0, 0, surface->w, out.y},
+                            {0, bottom, surface->w, surface->h - bottom},
+                            {0, out.y, out.x, out.h},
+                            {right, out.y, surface->w - right, out.h}};
+  for (const SDL_Rect& r : sides) {
+    if (r.w > 0 && r.h > 0) SDL_FillRect(surface, &r, colour);
+  }
+}
 
 // Writes the window pixels in `window` (x1, y1 excluded) of a locked
 // surface from the shown picture, each one the mix of the screen pixels its
@@ -219,6 +243,15 @@ void PaintScaled(SDL_Surface* surface, const Scaling& s, const Box& window) {
     }
     above = ty;
     const uint32_t* src = &s.frame[static_cast<size_t>(ty.from * s.sw)];
+    if (direct && !ty.next && !s.sharpColumns.empty()) {
+      // One screen row, no pixel mixed: a word from a screen pixel each.
+      const int* from = s.sharpColumns.data() - s.out.x;
+      for (int wx = dx0; wx < dx1; ++wx) {
+        const uint32_t v = (src[from[wx]] & 0xFFFFFFu) | alpha;
+        std::memcpy(row + wx * 4, &v, 4);
+      }
+      continue;
+    }
     const uint32_t* below = ty.next ? src + s.sw : src;
     for (int wx = dx0; wx < dx1; ++wx) {
       const Tap tx = s.columns[static_cast<size_t>(wx - s.out.x)];
@@ -258,15 +291,27 @@ struct SdlMachine::Impl {
   bool audioTried = false;
   int audioRate = 44100;
   std::vector<uint32_t> frame, next;  // shown and next picture, in window colours
+  // `next` holds in some rows what was shown before the last one (the two
+  // were swapped): the next picture is composed whole.
+  bool nextStale = true;
   SDL_Rect dest{0, 0, 640, 480};      // where the picture is, in window coordinates
   SDL_Surface* surface = nullptr;     // the window surface, when no renderer is used
   std::vector<Tap> columns, rows;     // what each window column and row shows
+  std::vector<int> sharpColumns;      // see Scaling
   bool surfaceStale = true;
+  bool resend = false;  // the window lost what it showed; the surface still holds it
   uint32_t shownBorder = 0;
   bool wholePixels = false;   // whole-number scales only
   bool messageBoxes = false;  // messages shown in a box too
   bool pointerInside = true;  // the system pointer is over the window
   bool maximisedBeforeFull = false;
+  // What the window tells the desktop but the first picture does not need,
+  // given to it right after the first present: the title for older
+  // clients, the icon (width, height, pixels) and the minimum size.
+  bool shownOnce = false;
+  std::string title;
+  int iconW = 0, iconH = 0;
+  std::vector<uint32_t> icon;
 
   SteadyClock::time_point start = SteadyClock::now();
   SteadyClock::time_point lastPoll{};
@@ -353,9 +398,8 @@ std::unique_ptr<SdlMachine> SdlMachine::Create(const std::string& name, const st
     error = std::string("cannot open a window: ") + SDL_GetError();
     return nullptr;
   }
-  SetWindowTitleForOlderClients(d.window, title);
+  d.title = title;
   const auto windowAt = SteadyClock::now();
-  SDL_SetWindowMinimumSize(d.window, 640, 480);
   SDL_ShowCursor(SDL_DISABLE);
   SDL_StartTextInput();
 
@@ -393,7 +437,27 @@ SdlMachine::~SdlMachine() {
 }
 
 void SdlMachine::SetIcon(int width, int height, const std::vector<uint32_t>& argb) {
-  SetWindowIcons(impl_->window, width, height, argb);
+  Impl& d = *impl_;
+  if (d.shownOnce) {
+    SetWindowIcons(d.window, width, height, argb);
+    return;
+  }
+  d.iconW = width;
+  d.iconH = height;
+  d.icon = argb;
+}
+
+void SdlMachine::AfterFirstPicture() {
+  // The window's title for older clients, minimum size and icon, and the
+  // memory of the picture composed next (the one composed first is on the
+  // screen now).
+  Impl& d = *impl_;
+  d.shownOnce = true;
+  SetWindowTitleForOlderClients(d.window, d.title);
+  SDL_SetWindowMinimumSize(d.window, 640, 480);
+  if (!d.icon.empty()) SetWindowIcons(d.window, d.iconW, d.iconH, d.icon);
+  d.icon = {};
+  d.next.resize(static_cast<size_t>(d.textureW * d.textureH));
 }
 
 void SdlMachine::Report(const std::string& line) {
@@ -426,8 +490,11 @@ void SdlMachine::ModeChanged() {
     }
     d.textureW = w;
     d.textureH = h;
-    d.frame.assign(static_cast<size_t>(w * h), 0xFF000000u);
+    // The shown picture's memory comes with the first picture of the mode,
+    // which is composed whole and then swapped in.
+    d.frame.clear();
     d.next.assign(static_cast<size_t>(w * h), 0xFF000000u);
+    d.nextStale = true;
     d.columns.clear();  // worked out again for the new width
   }
   d.surfaceStale = true;
@@ -564,9 +631,25 @@ void SdlMachine::WindowEvent(const SDL_WindowEvent& e) {
   Impl& d = *impl_;
   if (e.event == SDL_WINDOWEVENT_ENTER) d.pointerInside = true;
   if (e.event == SDL_WINDOWEVENT_LEAVE) d.pointerInside = false;
+  PlacePicture();
+  if (!d.renderer) {
+    // The window surface keeps the picture: exposed or shown again, the
+    // window is sent it as it is; focus, the pointer's coming and going
+    // (drawn or not by its visibility) and moves change nothing in it.
+    switch (e.event) {
+      case SDL_WINDOWEVENT_EXPOSED:
+      case SDL_WINDOWEVENT_SHOWN: d.resend = true; return;
+      case SDL_WINDOWEVENT_ENTER:
+      case SDL_WINDOWEVENT_LEAVE:
+      case SDL_WINDOWEVENT_FOCUS_GAINED:
+      case SDL_WINDOWEVENT_FOCUS_LOST:
+      case SDL_WINDOWEVENT_TAKE_FOCUS:
+      case SDL_WINDOWEVENT_MOVED: return;
+      default: break;
+    }
+  }
   d.shownGeneration = ~0ull;
   d.surfaceStale = true;
-  PlacePicture();
 }
 
 void SdlMachine::Pump() {
@@ -578,8 +661,11 @@ void SdlMachine::Pump() {
   if (Replaying() && FeedDueReplay()) d.inputSeen = d.inputUnshown = true;
   // Events are taken at most every 2 ms (a program that never idles would
   // spend its time asking); the picture is checked at every pump, so that
-  // it is shown at the display's refresh.
-  if (now - d.lastPoll >= std::chrono::milliseconds(2)) {
+  // it is shown at the display's refresh. None are taken before the first
+  // picture: the window's first events (shown, exposed, focused) cost
+  // round trips to the display and change nothing in it, and input waits
+  // in the queue until then.
+  if (d.shownOnce && now - d.lastPoll >= std::chrono::milliseconds(2)) {
     d.lastPoll = now;
     PollEvents();
   }
@@ -597,7 +683,7 @@ void SdlMachine::PresentIfDue(SteadyClock::time_point now, bool atOnce) {
   const int visibility = d.pointerInside ? Mouse().Visibility() : -1;
   const bool pictureChanged =
       generation != d.shownGeneration || Mode() != d.shownMode || visibility != d.shownVisibility;
-  const bool changed = pictureChanged || pointer.x != d.shownX || pointer.y != d.shownY;
+  const bool changed = pictureChanged || pointer.x != d.shownX || pointer.y != d.shownY || d.resend;
   d.presentPending = changed;
   const std::chrono::duration<double, std::milli> sinceLast = now - d.lastPresent, refresh = d.refresh;
   if (!MayPresent(changed, sinceLast.count(), refresh.count(), atOnce)) return;
@@ -614,7 +700,8 @@ void SdlMachine::PresentIfDue(SteadyClock::time_point now, bool atOnce) {
   // When only the pointer moved, only the rows under its old and new places
   // are composed and compared again.
   int rowFrom = 0, rowTo = d.textureH - 1;
-  if (!pictureChanged && !d.renderer && oldX >= 0 && Mode() == VideoMode::Graphics640x480x16) {
+  d.next.resize(static_cast<size_t>(d.textureW * d.textureH));
+  if (!pictureChanged && !d.renderer && !d.nextStale && oldX >= 0 && Mode() == VideoMode::Graphics640x480x16) {
     rowFrom = std::max(0, std::min<int>(oldY, pointer.y));
     rowTo = std::min(d.textureH - 1, std::max<int>(oldY, pointer.y) + PointerHeight() - 1);
   }
@@ -655,7 +742,8 @@ void SdlMachine::PresentToSurface(bool wide, uint32_t border, int rowFrom, int r
   const int sw = d.textureW, sh = d.textureH;
   const SDL_Rect out = Placement(wide, d.wholePixels, surface->w, surface->h);
   const bool full = d.surfaceStale || surface != d.surface || out.w != d.dest.w || out.h != d.dest.h ||
-                    out.x != d.dest.x || out.y != d.dest.y || border != d.shownBorder;
+                    out.x != d.dest.x || out.y != d.dest.y || border != d.shownBorder ||
+                    d.frame.size() != d.next.size();
   d.surface = surface;
   d.dest = out;
   d.shownBorder = border;
@@ -663,13 +751,26 @@ void SdlMachine::PresentToSurface(bool wide, uint32_t border, int rowFrom, int r
   if (out.w <= 0 || out.h <= 0) return;  // no room to show anything
 
   Box box{0, 0, sw - 1, sh - 1};
-  if (!full) {
-    box = ChangedBox(d.frame, d.next, sw, sh, rowFrom, rowTo);
-    if (box.y1 < 0) return;  // nothing changed on the screen
-  }
-  for (int y = box.y0; y <= box.y1; ++y) {
-    std::copy(&d.next[static_cast<size_t>(y * sw + box.x0)], &d.next[static_cast<size_t>(y * sw + box.x1)] + 1,
-              &d.frame[static_cast<size_t>(y * sw + box.x0)]);
+  const bool whole = rowFrom == 0 && rowTo == sh - 1;
+  if (full && whole) {
+    // All of the next picture is shown: it becomes the shown one, and the
+    // memory of the last is where the next is composed.
+    d.frame.swap(d.next);
+    d.nextStale = true;
+  } else {
+    // Only rows composed since the last present differ from the shown
+    // picture (a stale `next` is composed whole).
+    if (!full) box = ChangedBox(d.frame, d.next, sw, sh, rowFrom, rowTo);
+    if (whole) d.nextStale = false;
+    if (box.y1 < 0) {  // nothing changed on the screen
+      if (d.resend) SDL_UpdateWindowSurface(d.window);
+      d.resend = false;
+      return;
+    }
+    for (int y = box.y0; y <= box.y1; ++y) {
+      std::copy(&d.next[static_cast<size_t>(y * sw + box.x0)], &d.next[static_cast<size_t>(y * sw + box.x1)] + 1,
+                &d.frame[static_cast<size_t>(y * sw + box.x0)]);
+    }
   }
 
   // The window pixels that show anything of the screen rectangle x0..x1,
@@ -678,17 +779,19 @@ void SdlMachine::PresentToSurface(bool wide, uint32_t border, int rowFrom, int r
   const int dx0 = out.x + FirstTouching(box.x0, sw, out.w), dx1 = out.x + Edge(box.x1 + 1, sw, out.w);
   const int dy0 = out.y + FirstTouching(box.y0, sh, out.h), dy1 = out.y + Edge(box.y1 + 1, sh, out.h);
   if (SDL_MUSTLOCK(surface)) SDL_LockSurface(surface);
-  if (full) SDL_FillRect(surface, nullptr, MapArgb(surface->format, border));
+  if (full) FillBorder(surface, out, MapArgb(surface->format, border));
   // What every window column and row shows, worked out once per size.
   if (full || d.columns.size() != static_cast<size_t>(out.w) || d.rows.size() != static_cast<size_t>(out.h)) {
     d.columns = Taps(sw, out.w, d.wholePixels);
     d.rows = Taps(sh, out.h, d.wholePixels);
+    d.sharpColumns = SharpColumns(d.columns);
   }
-  const Scaling scaling{d.frame, sw, d.columns, d.rows, out};
+  const Scaling scaling{d.frame, sw, d.columns, d.rows, d.sharpColumns, out};
   PaintScaled(surface, scaling, Box{dx0, dy0, dx1, dy1});
   if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
-  if (full) {
+  if (full || d.resend) {
     SDL_UpdateWindowSurface(d.window);
+    d.resend = false;
   } else {
     const SDL_Rect changed{dx0, dy0, dx1 - dx0, dy1 - dy0};
     SDL_UpdateWindowSurfaceRects(d.window, &changed, 1);
@@ -722,8 +825,12 @@ void SdlMachine::EndOfStartUp() {
   // The program's first poll of the keyboard or first idle ends its
   // start-up: its first complete picture is shown at once.
   if (!EndStartUp()) return;
-  impl_->bench.Mark("program-ready");
+  Impl& d = *impl_;
+  d.bench.Mark("program-ready");
+  // Where the system pointer is, as its first events would tell.
+  if (!d.pointerKnown) PointerFromSystem();
   PresentIfDue(SteadyClock::now(), true);
+  AfterFirstPicture();
 }
 
 void SdlMachine::KeyPolled() {

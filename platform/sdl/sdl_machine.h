@@ -71,6 +71,7 @@ class SdlMachine : public Machine {
   void ToggleFullScreen();
   void PresentIfDue(std::chrono::steady_clock::time_point now, bool atOnce);
   void EndOfStartUp();
+  void AfterFirstPicture();
   void PresentWithRenderer(bool wide, uint32_t border);
   void PresentToSurface(bool wide, uint32_t border, int rowFrom, int rowTo);
   std::unique_ptr<Impl> impl_;

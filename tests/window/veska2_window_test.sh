@@ -49,6 +49,17 @@ want 10 10 '#008200' "the desktop, colour 2"
 want 380 122 '#000082' "the title bar, colour 4"
 want 252 210 '#C2C2C2' "a covered cell's face, colour 9"
 want 249 206 '#FFFFFF' "its light bevel"
+# Another window over it and gone again: the part it covered shows the
+# picture again.
+convert -size 300x300 xc:'#FF0000' "$work/cover.png"
+window_place
+display -geometry "+$X+$Y" "$work/cover.png" &
+cover=$!
+want 10 10 '#FF0000' "the covering window"
+kill $cover
+wait $cover 2>/dev/null || true
+want 10 10 '#008200' "the desktop after the covering window went"
+want 249 206 '#FFFFFF' "the light bevel after the covering window went"
 move_to_corner
 veska_shown "the picture in the corner"
 
