@@ -62,7 +62,7 @@ void BenchLog::Presented(const std::vector<uint32_t>& picture, int width, int he
   ++presents_;
   if (!presentedOnce_) {
     const long long shownAt = SteadyMicros();  // before the picture is written out
-    if (FILE* f = Create(path_ + ".first", "wb")) {
+    if (FILE* f = picture.empty() ? nullptr : Create(path_ + ".first", "wb")) {
       std::fprintf(f, "%d %d\n", width, height);
       std::fwrite(picture.data(), sizeof(uint32_t), picture.size(), f);
       std::fclose(f);

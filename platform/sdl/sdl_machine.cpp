@@ -10,12 +10,16 @@
 #include <algorithm>
 #include <array>
 #include <chrono>
+#include <condition_variable>
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <mutex>
+#include <thread>
 #include <vector>
 
+#include "platform/colour.h"
 #include "platform/cp437.h"
 #include "platform/picture.h"
 #include "platform/sdl/bench_log.h"
@@ -278,6 +282,33 @@ struct SdlMachine::ExitGuard {
   SdlMachine* machine = nullptr;
 };
 
+// One present to the window surface: the picture composed in `next`, rows
+// rowFrom..rowTo of it new, with its border colour; `stale` when the whole
+// window must be painted again, `resend` when the window lost what it
+// showed.
+struct SdlMachine::SurfacePresent {
+  bool wide = false;
+  uint32_t border = 0;
+  int rowFrom = 0, rowTo = 0;
+  bool stale = false, resend = false, wholePixels = false;
+};
+
+// The 256-colour picture is shown from a thread of its own, so that a
+// program that draws without a pause (TIRMOL) does not wait for the window:
+// at each refresh it hands over a copy of its screen and palette and draws
+// on while the thread composes, scales and sends it. While the thread is
+// busy, only it touches the shown picture, the window surface and the
+// scaling; the program's thread hands over the next one when it is done.
+struct SdlMachine::Presenter {
+  std::thread thread;
+  std::mutex lock;
+  std::condition_variable wake, done;
+  bool busy = false, stop = false;
+  std::vector<uint8_t> pixels;
+  std::array<uint32_t, 256> colours{};
+  SurfacePresent job;
+};
+
 struct SdlMachine::Impl {
   std::string name;  // the program's, for its messages
   ExitGuard* exitGuard = nullptr;
@@ -294,10 +325,11 @@ struct SdlMachine::Impl {
   // `next` holds in some rows what was shown before the last one (the two
   // were swapped): the next picture is composed whole.
   bool nextStale = true;
-  SDL_Rect dest{0, 0, 640, 480};      // where the picture is, in window coordinates
-  SDL_Surface* surface = nullptr;     // the window surface, when no renderer is used
-  std::vector<Tap> columns, rows;     // what each window column and row shows
-  std::vector<int> sharpColumns;      // see Scaling
+  SDL_Rect dest{0, 0, 640, 480};   // where the picture is, in window coordinates
+  SDL_Surface* surface = nullptr;  // the window surface, when no renderer is used
+  std::vector<Tap> columns, rows;  // what each window column and row shows
+  std::vector<int> sharpColumns;   // see Scaling
+  SDL_Rect shownOut{};             // where the last present put the picture in the surface
   bool surfaceStale = true;
   bool resend = false;  // the window lost what it showed; the surface still holds it
   uint32_t shownBorder = 0;
@@ -327,6 +359,7 @@ struct SdlMachine::Impl {
   bool inputUnshown = false;    // input arrived since the last present
 
   BenchLog bench;
+  Presenter presenter;
 
   std::string folder;  // where the program's files are ("" here)
 };
@@ -427,6 +460,14 @@ void SdlMachine::AtProcessExit(int, void* guard) {
 
 SdlMachine::~SdlMachine() {
   Impl& d = *impl_;
+  if (d.presenter.thread.joinable()) {
+    {
+      std::lock_guard<std::mutex> hold(d.presenter.lock);
+      d.presenter.stop = true;
+    }
+    d.presenter.wake.notify_one();
+    d.presenter.thread.join();
+  }
   if (d.exitGuard) d.exitGuard->machine = nullptr;
   d.bench.Close(SteadyClock::now() - d.start);
   if (d.audio) SDL_CloseAudioDevice(d.audio);
@@ -452,6 +493,7 @@ void SdlMachine::AfterFirstPicture() {
   // memory of the picture composed next (the one composed first is on the
   // screen now).
   Impl& d = *impl_;
+  WaitForPresenter();
   d.shownOnce = true;
   SetWindowTitleForOlderClients(d.window, d.title);
   SDL_SetWindowMinimumSize(d.window, 640, 480);
@@ -479,6 +521,7 @@ void SdlMachine::PlayReplay(const Replay& replay, const std::string& folder) {
 
 void SdlMachine::ModeChanged() {
   Impl& d = *impl_;
+  WaitForPresenter();
   const bool wide = Mode() == VideoMode::Graphics360x480x256;
   const int w = wide ? Vga256::kWidth : Vga16::kWidth;
   const int h = wide ? Vga256::kHeight : Vga16::kHeight;
@@ -614,6 +657,7 @@ bool SdlMachine::WindowKey(const SDL_Keysym& k) {
 void SdlMachine::ToggleFullScreen() {
   // A maximised window is maximised again when it leaves full screen.
   Impl& d = *impl_;
+  WaitForPresenter();
   const Uint32 flags = SDL_GetWindowFlags(d.window);
   if ((flags & SDL_WINDOW_FULLSCREEN_DESKTOP) == 0) {
     d.maximisedBeforeFull = (flags & SDL_WINDOW_MAXIMIZED) != 0;
@@ -687,6 +731,8 @@ void SdlMachine::PresentIfDue(SteadyClock::time_point now, bool atOnce) {
   d.presentPending = changed;
   const std::chrono::duration<double, std::milli> sinceLast = now - d.lastPresent, refresh = d.refresh;
   if (!MayPresent(changed, sinceLast.count(), refresh.count(), atOnce)) return;
+  const bool handedOver = wide && !d.renderer;
+  if (handedOver && PresenterBusy()) return;  // shown as soon as the last one is
   const int oldX = d.shownX, oldY = d.shownY;
   d.presentPending = false;
   d.inputUnshown = false;
@@ -700,6 +746,12 @@ void SdlMachine::PresentIfDue(SteadyClock::time_point now, bool atOnce) {
   // When only the pointer moved, only the rows under its old and new places
   // are composed and compared again.
   int rowFrom = 0, rowTo = d.textureH - 1;
+  if (handedOver) {
+    HandOver({true, 0, rowFrom, rowTo, d.surfaceStale, d.resend, d.wholePixels});
+    d.surfaceStale = d.resend = false;
+    d.bench.Presented({}, 0, 0);
+    return;
+  }
   d.next.resize(static_cast<size_t>(d.textureW * d.textureH));
   if (!pictureChanged && !d.renderer && !d.nextStale && oldX >= 0 && Mode() == VideoMode::Graphics640x480x16) {
     rowFrom = std::max(0, std::min<int>(oldY, pointer.y));
@@ -709,7 +761,8 @@ void SdlMachine::PresentIfDue(SteadyClock::time_point now, bool atOnce) {
   if (d.renderer) {
     PresentWithRenderer(wide, border);
   } else {
-    PresentToSurface(wide, border, rowFrom, rowTo);
+    PresentToSurface({wide, border, rowFrom, rowTo, d.surfaceStale, d.resend, d.wholePixels});
+    d.surfaceStale = d.resend = false;
   }
   d.bench.Presented(d.frame, d.textureW, d.textureH);
 }
@@ -733,21 +786,22 @@ void SdlMachine::PresentWithRenderer(bool wide, uint32_t border) {
                     out.h * wh / std::max(h, 1)};
 }
 
-void SdlMachine::PresentToSurface(bool wide, uint32_t border, int rowFrom, int rowTo) {
+void SdlMachine::PresentToSurface(const SurfacePresent& p) {
   // Straight into the window's own surface, sending only the rectangle
   // that changed: a moving pointer costs two small rectangles, not a frame.
   Impl& d = *impl_;
   SDL_Surface* surface = SDL_GetWindowSurface(d.window);
   if (!surface) return;
   const int sw = d.textureW, sh = d.textureH;
-  const SDL_Rect out = Placement(wide, d.wholePixels, surface->w, surface->h);
-  const bool full = d.surfaceStale || surface != d.surface || out.w != d.dest.w || out.h != d.dest.h ||
-                    out.x != d.dest.x || out.y != d.dest.y || border != d.shownBorder ||
-                    d.frame.size() != d.next.size();
+  const int rowFrom = p.rowFrom, rowTo = p.rowTo;
+  const uint32_t border = p.border;
+  const SDL_Rect out = Placement(p.wide, p.wholePixels, surface->w, surface->h);
+  const SDL_Rect& was = d.shownOut;
+  const bool full = p.stale || surface != d.surface || out.w != was.w || out.h != was.h || out.x != was.x ||
+                    out.y != was.y || border != d.shownBorder || d.frame.size() != d.next.size();
   d.surface = surface;
-  d.dest = out;
+  d.shownOut = out;
   d.shownBorder = border;
-  d.surfaceStale = false;
   if (out.w <= 0 || out.h <= 0) return;  // no room to show anything
 
   Box box{0, 0, sw - 1, sh - 1};
@@ -763,8 +817,7 @@ void SdlMachine::PresentToSurface(bool wide, uint32_t border, int rowFrom, int r
     if (!full) box = ChangedBox(d.frame, d.next, sw, sh, rowFrom, rowTo);
     if (whole) d.nextStale = false;
     if (box.y1 < 0) {  // nothing changed on the screen
-      if (d.resend) SDL_UpdateWindowSurface(d.window);
-      d.resend = false;
+      if (p.resend) SDL_UpdateWindowSurface(d.window);
       return;
     }
     for (int y = box.y0; y <= box.y1; ++y) {
@@ -782,19 +835,65 @@ void SdlMachine::PresentToSurface(bool wide, uint32_t border, int rowFrom, int r
   if (full) FillBorder(surface, out, MapArgb(surface->format, border));
   // What every window column and row shows, worked out once per size.
   if (full || d.columns.size() != static_cast<size_t>(out.w) || d.rows.size() != static_cast<size_t>(out.h)) {
-    d.columns = Taps(sw, out.w, d.wholePixels);
-    d.rows = Taps(sh, out.h, d.wholePixels);
+    d.columns = Taps(sw, out.w, p.wholePixels);
+    d.rows = Taps(sh, out.h, p.wholePixels);
     d.sharpColumns = SharpColumns(d.columns);
   }
   const Scaling scaling{d.frame, sw, d.columns, d.rows, d.sharpColumns, out};
   PaintScaled(surface, scaling, Box{dx0, dy0, dx1, dy1});
   if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
-  if (full || d.resend) {
+  if (full || p.resend) {
     SDL_UpdateWindowSurface(d.window);
-    d.resend = false;
   } else {
     const SDL_Rect changed{dx0, dy0, dx1 - dx0, dy1 - dy0};
     SDL_UpdateWindowSurfaceRects(d.window, &changed, 1);
+  }
+}
+
+bool SdlMachine::PresenterBusy() {
+  Presenter& p = impl_->presenter;
+  std::lock_guard<std::mutex> hold(p.lock);
+  return p.busy;
+}
+
+void SdlMachine::WaitForPresenter() {
+  Presenter& p = impl_->presenter;
+  std::unique_lock<std::mutex> hold(p.lock);
+  p.done.wait(hold, [&p] { return !p.busy; });
+}
+
+void SdlMachine::HandOver(const SurfacePresent& job) {
+  // A copy of the screen and its colours; the thread composes it.
+  Impl& d = *impl_;
+  Presenter& p = d.presenter;
+  const Vga256& screen = Screen256();
+  {
+    std::lock_guard<std::mutex> hold(p.lock);
+    p.pixels.assign(screen.Pixels(), screen.Pixels() + Vga256::kWidth * Vga256::kHeight);
+    for (int i = 0; i < 256; ++i) p.colours[static_cast<size_t>(i)] = Argb(screen.Palette(i));
+    p.job = job;
+    p.job.border = p.colours[screen.Border()];
+    p.busy = true;
+  }
+  if (!p.thread.joinable()) p.thread = std::thread([this] { PresenterLoop(); });
+  p.wake.notify_one();
+}
+
+void SdlMachine::PresenterLoop() {
+  Impl& d = *impl_;
+  Presenter& p = d.presenter;
+  std::unique_lock<std::mutex> hold(p.lock);
+  while (true) {
+    p.wake.wait(hold, [&p] { return p.busy || p.stop; });
+    if (p.stop) return;
+    const SurfacePresent job = p.job;
+    hold.unlock();
+    d.next.resize(p.pixels.size());
+    for (size_t i = 0; i < p.pixels.size(); ++i) d.next[i] = p.colours[p.pixels[i]];
+    PresentToSurface(job);
+    hold.lock();
+    p.busy = false;
+    p.done.notify_all();
   }
 }
 

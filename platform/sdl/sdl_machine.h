@@ -73,7 +73,13 @@ class SdlMachine : public Machine {
   void EndOfStartUp();
   void AfterFirstPicture();
   void PresentWithRenderer(bool wide, uint32_t border);
-  void PresentToSurface(bool wide, uint32_t border, int rowFrom, int rowTo);
+  struct SurfacePresent;
+  struct Presenter;
+  void PresentToSurface(const SurfacePresent& present);
+  bool PresenterBusy();
+  void WaitForPresenter();
+  void HandOver(const SurfacePresent& job);
+  void PresenterLoop();
   std::unique_ptr<Impl> impl_;
 };
 
