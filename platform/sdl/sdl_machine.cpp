@@ -187,6 +187,36 @@ Box ChangedBox(const std::vector<uint32_t>& frame, const std::vector<uint32_t>& 
   return box;
 }
 
+// The rows of the screen a present brings: all of it is sw x sh, and rows
+// rowFrom..rowTo were composed since the last present.
+struct Screen {
+  int sw, sh, rowFrom, rowTo;
+};
+
+// Makes the next picture the shown one and returns the screen rectangle
+// that changed (y1 < 0 when nothing did). A whole new picture shown in full
+// is swapped in, and the memory of the last becomes where the next is
+// composed; otherwise only the rows composed since the last present can
+// differ (a stale `next` is composed whole).
+Box TakeNextPicture(std::vector<uint32_t>& frame, std::vector<uint32_t>& next, bool& nextStale, const Screen& s,
+                    bool full) {
+  Box box{0, 0, s.sw - 1, s.sh - 1};
+  const bool whole = s.rowFrom == 0 && s.rowTo == s.sh - 1;
+  if (full && whole) {
+    frame.swap(next);
+    nextStale = true;
+    return box;
+  }
+  if (!full) box = ChangedBox(frame, next, s.sw, s.sh, s.rowFrom, s.rowTo);
+  if (whole) nextStale = false;
+  if (box.y1 < 0) return box;
+  for (int y = box.y0; y <= box.y1; ++y) {
+    std::copy(&next[static_cast<size_t>(y * s.sw + box.x0)], &next[static_cast<size_t>(y * s.sw + box.x1)] + 1,
+              &frame[static_cast<size_t>(y * s.sw + box.x0)]);
+  }
+  return box;
+}
+
 // A picture colour (0xAARRGGBB) in the surface's own pixel format.
 uint32_t MapArgb(const SDL_PixelFormat* f, uint32_t argb) {
   return SDL_MapRGB(f, static_cast<uint8_t>(argb >> 16), static_cast<uint8_t>(argb >> 8), static_cast<uint8_t>(argb));
@@ -364,21 +394,20 @@ struct SdlMachine::Impl {
   std::string folder;  // where the program's files are ("" here)
 };
 
-SdlMachine::SdlMachine(int64_t startMicros) : Machine(startMicros), impl_(std::make_unique<Impl>()) {}
+namespace {
 
-std::unique_ptr<SdlMachine> SdlMachine::Create(const std::string& name, const std::string& title,
-                                               const WindowOptions& options, std::string& error) {
-  const auto entered = SteadyClock::now();
+// SDL started on a display that shows something, or false with the reason
+// in `error`. `hangUp` is the signal set blocked before SDL starts.
+bool StartSdl(sigset_t& hangUp, std::string& error) {
   const bool driverNamed = Set("SDL_VIDEODRIVER");
   const char* display = std::getenv("DISPLAY");
   if (!driverNamed && !Set("DISPLAY") && !Set("WAYLAND_DISPLAY")) {
     error = "no display: DISPLAY is not set (start the program inside a graphical session)";
-    return nullptr;
+    return false;
   }
   // A hang-up (the terminal closed) is taken as a request to end, as SIGINT
   // and SIGTERM are; it is blocked before SDL starts any thread, so that
   // none of them receives it.
-  sigset_t hangUp;
   sigemptyset(&hangUp);
   sigaddset(&hangUp, SIGHUP);
   pthread_sigmask(SIG_BLOCK, &hangUp, nullptr);
@@ -394,7 +423,7 @@ std::unique_ptr<SdlMachine> SdlMachine::Create(const std::string& name, const st
   Quietly([&initialised] { initialised = SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS); });
   if (initialised != 0) {
     error = "cannot open the display" + where + ": " + SDL_GetError();
-    return nullptr;
+    return false;
   }
   // With no display to talk to, SDL falls back to drivers that show
   // nothing; those are only for when someone names them on purpose.
@@ -404,8 +433,45 @@ std::unique_ptr<SdlMachine> SdlMachine::Create(const std::string& name, const st
        std::strcmp(driver, "evdev") == 0)) {
     SDL_Quit();
     error = "cannot open the display" + where + ": no X server or Wayland compositor answers";
-    return nullptr;
+    return false;
   }
+  return true;
+}
+
+// The window, at the largest whole scale the desktop has room for (at most
+// 2, or 3 on a 4K desktop), and the display's refresh period; a renderer only
+// when one is named in SDL_RENDER_DRIVER.
+bool OpenWindow(const std::string& title, SDL_Window*& window, SDL_Renderer*& renderer,
+                std::chrono::microseconds& refresh, std::string& error) {
+  int scale = 1;
+  SDL_DisplayMode mode;
+  if (SDL_GetDesktopDisplayMode(0, &mode) == 0) {
+    const int fit = std::max(1, std::min(mode.w / 640, (mode.h - 64) / 480));
+    scale = mode.w >= 3840 ? std::min(fit, 3) : std::min(fit, 2);
+    if (mode.refresh_rate > 0) refresh = std::chrono::microseconds(1'000'000 / mode.refresh_rate);
+  }
+  window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 640 * scale, 480 * scale,
+                            SDL_WINDOW_RESIZABLE);
+  // Without a renderer the picture goes straight to the window surface,
+  // sending only what changed.
+  const bool rendererNamed = Set("SDL_RENDER_DRIVER");
+  if (window && rendererNamed) renderer = SDL_CreateRenderer(window, -1, 0);
+  if (!window || (rendererNamed && !renderer)) {
+    error = std::string("cannot open a window: ") + SDL_GetError();
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+SdlMachine::SdlMachine(int64_t startMicros) : Machine(startMicros), impl_(std::make_unique<Impl>()) {}
+
+std::unique_ptr<SdlMachine> SdlMachine::Create(const std::string& name, const std::string& title,
+                                               const WindowOptions& options, std::string& error) {
+  const auto entered = SteadyClock::now();
+  sigset_t hangUp;
+  if (!StartSdl(hangUp, error)) return nullptr;
   const auto initialisedAt = SteadyClock::now();
   std::unique_ptr<SdlMachine> m(new SdlMachine(LocalMicrosSinceMidnight()));
   Impl& d = *m->impl_;
@@ -413,24 +479,7 @@ std::unique_ptr<SdlMachine> SdlMachine::Create(const std::string& name, const st
   d.hangUp = hangUp;
   d.wholePixels = options.wholePixels;
   d.messageBoxes = options.messageBoxes;
-
-  int scale = 1;
-  SDL_DisplayMode mode;
-  if (SDL_GetDesktopDisplayMode(0, &mode) == 0) {
-    const int fit = std::max(1, std::min(mode.w / 640, (mode.h - 64) / 480));
-    scale = mode.w >= 3840 ? std::min(fit, 3) : std::min(fit, 2);
-    if (mode.refresh_rate > 0) d.refresh = std::chrono::microseconds(1'000'000 / mode.refresh_rate);
-  }
-  d.window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 640 * scale, 480 * scale,
-                              SDL_WINDOW_RESIZABLE);
-  // Without a renderer named in SDL_RENDER_DRIVER the picture goes straight
-  // to the window surface, sending only what changed.
-  const bool rendererNamed = Set("SDL_RENDER_DRIVER");
-  if (d.window && rendererNamed) d.renderer = SDL_CreateRenderer(d.window, -1, 0);
-  if (!d.window || (rendererNamed && !d.renderer)) {
-    error = std::string("cannot open a window: ") + SDL_GetError();
-    return nullptr;
-  }
+  if (!OpenWindow(title, d.window, d.renderer, d.refresh, error)) return nullptr;
   d.title = title;
   const auto windowAt = SteadyClock::now();
   SDL_ShowCursor(SDL_DISABLE);
@@ -804,26 +853,10 @@ void SdlMachine::PresentToSurface(const SurfacePresent& p) {
   d.shownBorder = border;
   if (out.w <= 0 || out.h <= 0) return;  // no room to show anything
 
-  Box box{0, 0, sw - 1, sh - 1};
-  const bool whole = rowFrom == 0 && rowTo == sh - 1;
-  if (full && whole) {
-    // All of the next picture is shown: it becomes the shown one, and the
-    // memory of the last is where the next is composed.
-    d.frame.swap(d.next);
-    d.nextStale = true;
-  } else {
-    // Only rows composed since the last present differ from the shown
-    // picture (a stale `next` is composed whole).
-    if (!full) box = ChangedBox(d.frame, d.next, sw, sh, rowFrom, rowTo);
-    if (whole) d.nextStale = false;
-    if (box.y1 < 0) {  // nothing changed on the screen
-      if (p.resend) SDL_UpdateWindowSurface(d.window);
-      return;
-    }
-    for (int y = box.y0; y <= box.y1; ++y) {
-      std::copy(&d.next[static_cast<size_t>(y * sw + box.x0)], &d.next[static_cast<size_t>(y * sw + box.x1)] + 1,
-                &d.frame[static_cast<size_t>(y * sw + box.x0)]);
-    }
+  const Box box = TakeNextPicture(d.frame, d.next, d.nextStale, Screen{sw, sh, rowFrom, rowTo}, full);
+  if (box.y1 < 0) {  // nothing changed on the screen
+    if (p.resend) SDL_UpdateWindowSurface(d.window);
+    return;
   }
 
   // The window pixels that show anything of the screen rectangle x0..x1,
