@@ -2,16 +2,19 @@
 # with none of SDL2, libpng or GoogleTest; the programs, their pages and the
 # site's files in ${SITE}. Included by the top CMakeLists.txt when building
 # with emscripten.
-# Exceptions are caught where the code catches them (ProgramExit in main,
-# a replay's checks).
-set(WEB_EXCEPTIONS -fexceptions)
+# Only main catches an exception (ProgramExit): the other functions are
+# built without the wrappers that catching needs.
+set(WEB_EXCEPTIONS -fexceptions "-sEXCEPTION_CATCHING_ALLOWED=[main,__original_main,__main_void,__main_argc_argv]")
 add_compile_options(${WEB_EXCEPTIONS})
 add_subdirectory(platform)
 add_subdirectory(game)
 add_subdirectory(demo)
 
 # How the programs are linked for the page. VESKA2's loops wait inside the
-# program: ASYNCIFY suspends them. TIRMOL never waits; its frames run in
+# program: ASYNCIFY suspends them, and only the functions that can reach a
+# wait are instrumented (platform/web/asyncify_list.py links, finds them in
+# what came out and links again until each is, and fails the build when
+# one is not). TIRMOL never waits; its frames run in
 # slices the page calls (WebMachine::RunInSlices), so it is built without
 # ASYNCIFY and keeps its runtime after main returns. The .wasm is compiled
 # by the page while it streams (veska-page.js), and only the runtime
@@ -31,7 +34,10 @@ target_link_libraries(tirmol-web PRIVATE tirmol_demo platform_web)
 target_link_options(veska2-web PRIVATE
                     "-sEXPORTED_FUNCTIONS=['_main','_malloc','_free','_veska_query','_veska_persist','_veska_stored_changed']"
                     -Oz -sASYNCIFY -sASYNCIFY_STACK_SIZE=65536 -sEXIT_RUNTIME=1 -sFORCE_FILESYSTEM=1
-                    "-sEXPORTED_RUNTIME_METHODS=['FS','UTF8ToString','stringToUTF8','lengthBytesUTF8']")
+                    -sMALLOC=emmalloc "-sEXPORTED_RUNTIME_METHODS=['FS','UTF8ToString','stringToUTF8','lengthBytesUTF8']")
+find_program(PYTHON NAMES python3 REQUIRED)
+set_target_properties(veska2-web PROPERTIES CXX_LINKER_LAUNCHER
+                                            "${PYTHON};${CMAKE_SOURCE_DIR}/platform/web/asyncify_list.py;link;--")
 target_link_options(tirmol-web PRIVATE "-sEXPORTED_FUNCTIONS=['_main','_veska_slice']" -sEXPORTED_RUNTIME_METHODS=[])
 foreach(target veska2-web tirmol-web)
   string(REPLACE "-web" "" name ${target})
