@@ -1,7 +1,6 @@
 #include "game/queries.h"
 
-#include <iomanip>
-#include <ostream>
+#include <string>
 
 namespace veska {
 
@@ -25,7 +24,7 @@ const char* DialogName(OpenDialog d) {
 }
 
 bool GameQuery(const Game& g, const platform::Machine& m, const std::string& command, const std::string& rest,
-               std::ostream& out, std::string& error) {
+               std::string& out, std::string& error) {
   if (command != "state" && command != "board" && command != "records") return false;
   if (rest.find_first_not_of(" \t\r") != std::string::npos) {
     error = command + " takes nothing";
@@ -35,24 +34,26 @@ bool GameQuery(const Game& g, const platform::Machine& m, const std::string& com
     const Board& b = g.board();
     const WindowGeometry& w = g.geometry();
     const Settings& s = g.saved().settings;
-    out << "gameState=" << static_cast<int>(b.State()) << " minesLeft=" << b.MinesLeft()
-        << " elapsedSeconds=" << g.timer().ElapsedSeconds() << " minesPlaced=" << int{b.MinesPlaced()}
-        << " timerRunning=" << int{g.timer().Running()} << " level=" << s.level << " columns=" << s.columns
-        << " rows=" << s.rows << " mineCount=" << s.mineCount << " boardLeft=" << w.BoardLeft()
-        << " boardTop=" << w.BoardTop() << " boardRight=" << w.BoardRight() << " boardBottom=" << w.BoardBottom()
-        << " windowLeft=" << w.WindowLeft() << " windowTop=" << w.WindowTop() << " windowRight=" << w.WindowRight()
-        << " windowBottom=" << w.WindowBottom() << " faceX=" << w.FaceX() << " faceY=" << w.FaceY()
-        << " menuHover=" << g.mainLoop().menuHover << " dragging=" << int{g.mainLoop().dragging}
-        << " faceArmed=" << int{g.mainLoop().faceArmed} << " buttonArmed=" << int{g.button().Armed()}
-        << " timer=" << TimerName(m.PeriodicState()) << " pointer=" << m.MouseVisibility()
-        << " dialog=" << DialogName(g.dialog()) << '\n';
+    const auto n = [](int v) { return std::to_string(v); };
+    out += "gameState=" + n(static_cast<int>(b.State())) + " minesLeft=" + n(b.MinesLeft()) +
+           " elapsedSeconds=" + n(g.timer().ElapsedSeconds()) + " minesPlaced=" + n(b.MinesPlaced()) +
+           " timerRunning=" + n(g.timer().Running()) + " level=" + n(s.level) + " columns=" + n(s.columns) +
+           " rows=" + n(s.rows) + " mineCount=" + n(s.mineCount) + " boardLeft=" + n(w.BoardLeft()) +
+           " boardTop=" + n(w.BoardTop()) + " boardRight=" + n(w.BoardRight()) + " boardBottom=" + n(w.BoardBottom()) +
+           " windowLeft=" + n(w.WindowLeft()) + " windowTop=" + n(w.WindowTop()) +
+           " windowRight=" + n(w.WindowRight()) + " windowBottom=" + n(w.WindowBottom()) + " faceX=" + n(w.FaceX()) +
+           " faceY=" + n(w.FaceY()) + " menuHover=" + n(g.mainLoop().menuHover) +
+           " dragging=" + n(g.mainLoop().dragging) + " faceArmed=" + n(g.mainLoop().faceArmed) +
+           " buttonArmed=" + n(g.button().Armed()) + " timer=" + TimerName(m.PeriodicState()) +
+           " pointer=" + n(m.MouseVisibility()) + " dialog=" + DialogName(g.dialog()) + '\n';
   } else if (command == "board") {
-    out << BoardText(g);
+    out += BoardText(g);
   } else {
+    static const char* kHex = "0123456789abcdef";
     for (size_t i = 0; i < 3; ++i) {
-      out << g.saved().records.bestTime[i] << ' ';
-      for (uint8_t b : g.saved().records.bestName[i]) out << std::hex << std::setw(2) << std::setfill('0') << int{b};
-      out << std::dec << std::setfill(' ') << '\n';
+      out += std::to_string(g.saved().records.bestTime[i]) + ' ';
+      for (uint8_t b : g.saved().records.bestName[i]) out += {kHex[b >> 4], kHex[b & 15]};
+      out += '\n';
     }
   }
   return true;
@@ -77,7 +78,7 @@ std::string BoardText(const Game& g) {
 }
 
 platform::QueryHandler GameQueries(const Game& game, const platform::Machine& machine) {
-  return [&game, &machine](const std::string& c, const std::string& r, std::ostream& o, std::string& e) {
+  return [&game, &machine](const std::string& c, const std::string& r, std::string& o, std::string& e) {
     return GameQuery(game, machine, c, r, o, e);
   };
 }

@@ -1,8 +1,10 @@
 #include "platform/script_line.h"
 
 #include <algorithm>
+#include <cctype>
 #include <charconv>
-#include <sstream>
+#include <cmath>
+#include <cstdlib>
 
 #include "platform/cp437.h"
 #include "platform/key_names.h"
@@ -29,10 +31,14 @@ std::optional<int> ButtonByName(const std::string& name) {
 }  // namespace
 
 std::vector<std::string> Words(const std::string& line) {
-  std::istringstream in(line);
   std::vector<std::string> words;
-  std::string w;
-  while (in >> w) words.push_back(w);
+  const auto space = [](char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; };
+  for (auto at = line.begin(); at != line.end();) {
+    at = std::find_if_not(at, line.end(), space);
+    const auto end = std::find_if(at, line.end(), space);
+    if (at != end) words.emplace_back(at, end);
+    at = end;
+  }
   return words;
 }
 
@@ -50,12 +56,28 @@ std::string Shown(const std::string& line) {
 }
 
 std::optional<int64_t> ParseTimeOfDay(const std::string& text) {
-  int h = 0, m = 0;
-  double s = 0;
-  char c1 = 0, c2 = 0;
-  std::istringstream in(text);
-  if (!(in >> h >> c1 >> m >> c2 >> s) || c1 != ':' || c2 != ':' || !in.eof()) return std::nullopt;
-  if (text.size() < 8 || h < 0 || h > 23 || m < 0 || m > 59 || s < 0 || s >= 60) return std::nullopt;
+  // Hours, a colon, minutes, a colon and seconds (with a fraction), each
+  // after optional white space, and nothing after them.
+  const char* at = text.c_str();
+  const char* const end = at + text.size();
+  char* next = nullptr;
+  const auto colon = [&] {
+    while (at != end && std::isspace(static_cast<unsigned char>(*at))) ++at;
+    return at != end && *at++ == ':';
+  };
+  const long h = std::strtol(at, &next, 10);
+  if (next == at) return std::nullopt;
+  at = next;
+  if (!colon()) return std::nullopt;
+  const long m = std::strtol(at, &next, 10);
+  if (next == at) return std::nullopt;
+  at = next;
+  if (!colon()) return std::nullopt;
+  const double s = std::strtod(at, &next);
+  if (next == at || next != end) return std::nullopt;
+  if (text.size() < 8 || h < 0 || h > 23 || m < 0 || m > 59 || !std::isfinite(s) || s < 0 || s >= 60) {
+    return std::nullopt;
+  }
   return (static_cast<int64_t>(h) * 3600 + m * 60) * 1'000'000 + static_cast<int64_t>(s * 1e6 + 0.5);
 }
 

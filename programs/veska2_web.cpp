@@ -5,14 +5,12 @@
 // takes in the records another tab stored. They reach the running game
 // through the one pointer a C export can use; the build names them as
 // exports (CMakeLists.txt).
-#include <fstream>
-#include <iterator>
-#include <sstream>
 #include <string>
 
 #include "game/play/game.h"
 #include "game/queries.h"
 #include "platform/web/web_machine.h"
+#include "platform/web/whole_file.h"
 #include "program_info.h"
 
 namespace {
@@ -51,13 +49,12 @@ const char* veska_query(const char* line) {
   if (!running.game) return "";
   const std::string text = line;
   const auto space = text.find(' ');
-  std::ostringstream out;
-  std::string error;
+  std::string out, error;
   const auto handler = veska::GameQueries(*running.game, *running.machine);
   if (!handler(text.substr(0, space), space == std::string::npos ? "" : text.substr(space + 1), out, error)) {
     error = "unknown query";
   }
-  running.answer = error.empty() ? out.str() : "error: " + error + "\n";
+  running.answer = error.empty() ? out : "error: " + error + "\n";
   return running.answer.c_str();
 }
 
@@ -82,8 +79,8 @@ int main(int argc, char** argv) {
   machine.KeepAlso({"VESKA-1.REP", "VESKA-2.REP", "VESKA-3.REP"});
   // The page's ?replay=N: the level's kept best game, watched.
   if (argc == 3 && std::string(argv[1]) == "--replay") {
-    std::ifstream in(argv[2], std::ios::binary);
-    const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    const std::vector<uint8_t> bytes = platform::ReadWholeFile(argv[2]);
+    const std::string text(bytes.begin(), bytes.end());
     std::string error;
     const auto replay = platform::ReadReplay(text, "VESKA2", program_info::kVersion, error);
     if (!replay) {

@@ -1,10 +1,12 @@
 // Best-game replays: the game's input from its start to a new best time,
 // kept beside the settings file, and a replayed game's start.
-#include <sstream>
 
 #include "game/play/replay.h"
 
+#include <iterator>
+
 #include "game/play/game.h"
+#include "platform/script_line.h"
 
 namespace veska {
 
@@ -16,20 +18,19 @@ std::string ReplayedGameLine(const ReplayedGame& g) {
 }
 
 std::optional<ReplayedGame> ParseReplayedGame(const std::string& line) {
-  std::istringstream in(line);
+  const std::vector<std::string> words = platform::Words(line);
   const char* names[] = {"level=", "columns=", "rows=", "mines=", "left=", "top="};
+  if (words.size() != std::size(names)) return std::nullopt;
   long values[6] = {};
   for (size_t i = 0; i < 6; ++i) {
-    std::string word;
-    if (!(in >> word) || word.rfind(names[i], 0) != 0) return std::nullopt;
+    const std::string& word = words[i];
+    if (word.rfind(names[i], 0) != 0) return std::nullopt;
     const std::string digits = word.substr(std::string(names[i]).size());
     if (digits.empty() || digits.size() > 4 || digits.find_first_not_of("0123456789") != std::string::npos) {
       return std::nullopt;
     }
     values[i] = std::stol(digits);
   }
-  std::string more;
-  if (in >> more) return std::nullopt;
   ReplayedGame g;
   g.settings = {static_cast<int16_t>(values[0]), static_cast<int16_t>(values[1]), static_cast<int16_t>(values[2]),
                 static_cast<int16_t>(values[3])};

@@ -188,7 +188,10 @@ bool ScriptEngine::Query(const std::string& command, const std::string& rest, st
     out_ << buf << '\n';
   } else {
     for (auto& q : queries_) {
-      if (q(command, rest, out_, error)) return error.empty();
+      std::string answer;
+      const bool known = q(command, rest, answer, error);
+      out_ << answer;
+      if (known) return error.empty();
     }
     error = "unknown command";
     return false;

@@ -1,16 +1,16 @@
 #include "platform/web/web_machine.h"
 
 #include <emscripten.h>
+#include <sys/stat.h>
 
 #include <algorithm>
-#include <filesystem>
-#include <fstream>
 #include <iterator>
 
 #include "platform/cp437.h"
 #include "platform/local_date.h"
 #include "platform/picture.h"
 #include "platform/web/web_storage.h"
+#include "platform/web/whole_file.h"
 
 // The page's side (platform/web/page/veska-page.js) keeps a queue of input
 // events in Module.veskaEvents, draws what web_present hands it, plays the
@@ -143,30 +143,21 @@ WebMachine::WebMachine(int64_t startMicros, std::string persistName)
 
 int64_t WebMachine::LocalMicrosSinceMidnight() { return static_cast<int64_t>(web_local_micros()); }
 
-std::vector<uint8_t> WebMachine::KeptBytes() const {
-  std::ifstream in(persistName_, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
+std::vector<uint8_t> WebMachine::KeptBytes() const { return ReadWholeFile(persistName_); }
 
 void WebMachine::KeepAlso(const std::vector<std::string>& names) {
   for (const std::string& name : names) {
     bool readable = true;
     alsoKept_.emplace_back(name, web_storage::Load(name, readable).value_or(std::vector<uint8_t>{}));
-    std::ofstream out(name, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(alsoKept_.back().second.data()),
-              static_cast<std::streamsize>(alsoKept_.back().second.size()));
+    WriteWholeFile(name, alsoKept_.back().second);
   }
 }
 
 void WebMachine::PlayReplay(const Replay& replay) {
   folder_ = "/replay";
-  std::error_code ec;
-  std::filesystem::create_directories(folder_, ec);
+  ::mkdir(folder_.c_str(), 0755);
   bool readable = true;
-  if (auto stored = web_storage::Load(persistName_, readable)) {
-    std::ofstream out(FilePath(persistName_), std::ios::binary);
-    out.write(reinterpret_cast<const char*>(stored->data()), static_cast<std::streamsize>(stored->size()));
-  }
+  if (auto stored = web_storage::Load(persistName_, readable)) WriteWholeFile(FilePath(persistName_), *stored);
   StartReplay(replay);
 }
 
@@ -175,18 +166,27 @@ std::string WebMachine::FilePath(const std::string& name) const {
 }
 
 void WebMachine::Persist() {
+  persistDue_ = false;
   // A replay's files are a scratch copy: nothing of them is kept.
   if (persistName_.empty() || Replaying()) return;
+  // When the browser refuses them, the page says so and the next wait
+  // tries again.
   for (auto& [name, kept] : alsoKept_) {
-    std::ifstream in(name, std::ios::binary);
-    std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    if (!bytes.empty() && bytes != kept && web_storage::Store(name, bytes)) kept = bytes;
+    const std::vector<uint8_t> bytes = ReadWholeFile(name);
+    if (bytes.empty() || bytes == kept) continue;
+    if (web_storage::Store(name, bytes)) {
+      kept = bytes;
+    } else {
+      persistDue_ = true;
+    }
   }
   const std::vector<uint8_t> bytes = KeptBytes();
   if (bytes == persisted_) return;
-  // When the browser refuses them, the page says so and the next wait
-  // tries again.
-  if (web_storage::Store(persistName_, bytes)) persisted_ = bytes;
+  if (web_storage::Store(persistName_, bytes)) {
+    persisted_ = bytes;
+  } else {
+    persistDue_ = true;
+  }
 }
 
 std::optional<std::vector<uint8_t>> WebMachine::TakeStored() {
@@ -210,8 +210,7 @@ std::optional<std::vector<uint8_t>> WebMachine::TakeStored() {
     provisional_.reset();
   }
   lastRead_ = *stored;
-  std::ofstream out(persistName_, std::ios::binary | std::ios::trunc);
-  out.write(reinterpret_cast<const char*>(stored->data()), static_cast<std::streamsize>(stored->size()));
+  WriteWholeFile(persistName_, *stored);
   return stored;
 }
 
@@ -225,6 +224,9 @@ void WebMachine::SaveForLeaving(const std::function<void()>& save) {
 }
 
 bool WebMachine::OpenFile(File& file, const std::string& path) {
+  // Files change only through the program's opening them: the next wait
+  // keeps what changed.
+  persistDue_ = true;
   if (!persistName_.empty() && path == persistName_) {
     TakeStored();
     savePending_ = true;
@@ -448,12 +450,12 @@ void WebMachine::IdleWait(bool inputWaiting) {
   const bool input = inputSeen_ || inputWaiting;
   inputSeen_ = false;
   if (!CaughtUp(input)) return;
-  // Caught up: what input changed is shown now; the file is kept when it
-  // changed; then sleep until input, the clock's next tick or due event,
-  // or the moment a changed picture may be shown.
+  // Caught up: what input changed is shown now; the files are kept when
+  // they may have changed; then sleep until input, the clock's next tick or
+  // due event, or the moment a changed picture may be shown.
   PresentIfDue(true);
   ShowFocus();
-  Persist();
+  if (persistDue_) Persist();
   web_wait(IdleWaitMillis(UntilReplayDue()));
   CountQuietPassesAfresh();
   lastYieldMs_ = web_now_ms();

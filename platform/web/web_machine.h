@@ -93,6 +93,9 @@ class WebMachine : public Machine {
 
   std::vector<uint8_t> persisted_;  // what the storage holds, as far as this page knows
   bool savePending_ = false, unreadableReported_ = false;
+  // The program opened a file, or the storage refused one, since the last
+  // Persist: the next wait keeps what changed.
+  bool persistDue_ = false;
   // The last SaveForLeaving: the file it read and the bytes it stored.
   struct Provisional {
     std::vector<uint8_t> before, written;

@@ -211,7 +211,7 @@ TEST(Tirmol, WatchedOneFramePerShownPictureAndTheSameFrames) {
   platform::ScriptEngine engine(machine, out, err);
   engine.AddQueries(tirmol::DemoQueries(demo));
   std::istringstream script("wait 1100\nstate\nhash\nkey a\nwait 20\n");
-  engine.AddQueries([&](const std::string& c, const std::string&, std::ostream& o, std::string&) {
+  engine.AddQueries([&](const std::string& c, const std::string&, std::string& o, std::string&) {
     if (c != "hash") return false;
     platform::HeadlessMachine free;
     WormDemo same(free);
@@ -220,7 +220,7 @@ TEST(Tirmol, WatchedOneFramePerShownPictureAndTheSameFrames) {
     for (int f = 0; f < demo.shownRate; ++f) same.Frame();
     same.shownRate = demo.shownRate;
     for (int f = 0; f < demo.frameCount; ++f) same.Frame();
-    o << (std::memcmp(free.Screen256().Pixels(), machine.Screen256().Pixels(), 360 * 480) == 0) << '\n';
+    o += std::to_string(std::memcmp(free.Screen256().Pixels(), machine.Screen256().Pixels(), 360 * 480) == 0) + '\n';
     return true;
   });
   engine.Run(script, [&] { demo.Run(); });

@@ -453,10 +453,9 @@ TEST(DialogInput, ASlowMachineSeesATapsReleaseWithItsPress) {
       };
       const platform::QueryHandler query = veska::GameQueries(game, machine);
       const auto shown = [&] {
-        std::ostringstream o;
-        std::string error;
+        std::string o, error;
         query("state", "", o, error);
-        return o.str();
+        return o;
       };
       machine.onIdle = [&] {
         if (game.dialog() != veska::OpenDialog::Settings) return;

@@ -53,9 +53,9 @@ Outcome RunProbe(const std::string& script, const std::string& time = "12:00:00"
   Probe probe(machine);
   std::ostringstream out, err;
   platform::ScriptEngine engine(machine, out, err);
-  engine.AddQueries([&](const std::string& c, const std::string&, std::ostream& os, std::string&) {
+  engine.AddQueries([&](const std::string& c, const std::string&, std::string& os, std::string&) {
     if (c != "passes") return false;
-    os << probe.passes << '\n';
+    os += std::to_string(probe.passes) + '\n';
     return true;
   });
   std::istringstream in(script);

@@ -54,9 +54,9 @@ ScriptResult RunVeska(const std::string& script, const std::string& dir, const s
   DrivenVeska v(options);
   auto& machine = v.machine;
   auto& engine = v.engine;
-  engine.AddQueries([&](const std::string& c, const std::string& rest, std::ostream& o, std::string&) {
+  engine.AddQueries([&](const std::string& c, const std::string& rest, std::string& o, std::string&) {
     if (c == "hash") {
-      o << ScreenHash(machine) << '\n';
+      o += std::to_string(ScreenHash(machine)) + '\n';
       return true;
     }
     if (c == "save") {  // save NAME: a PNG for people to look at
@@ -65,7 +65,7 @@ ScriptResult RunVeska(const std::string& script, const std::string& dir, const s
     }
     if (c == "compare") {  // compare NAME: "same" or what differs from tests/pictures/NAME.png
       const std::string why = CompareWithReference(machine, rest);
-      o << (why.empty() ? "same" : why) << '\n';
+      o += (why.empty() ? "same" : why) + '\n';
       return true;
     }
     return false;
@@ -84,14 +84,14 @@ ScriptResult RunTirmol(const std::string& script, const std::string& time, int64
   std::ostringstream out, err;
   platform::ScriptEngine engine(machine, out, err);
   engine.AddQueries(tirmol::DemoQueries(demo));
-  engine.AddQueries([&](const std::string& c, const std::string& rest, std::ostream& o, std::string&) {
+  engine.AddQueries([&](const std::string& c, const std::string& rest, std::string& o, std::string&) {
     if (c == "hash") {
-      o << ScreenHash(machine) << '\n';
+      o += std::to_string(ScreenHash(machine)) + '\n';
       return true;
     }
     if (c == "compare") {
       const std::string why = CompareWithReference(machine, rest);
-      o << (why.empty() ? "same" : why) << '\n';
+      o += (why.empty() ? "same" : why) + '\n';
       return true;
     }
     return false;
