@@ -75,8 +75,11 @@ EM_JS(double, web_local_micros, (), {
   return ((d.getHours() * 60 + d.getMinutes()) * 60 + d.getSeconds()) * 1e6 + d.getMilliseconds() * 1e3;
 });
 
-EM_JS(void, web_present, (const uint32_t* pixels, int width, int height, uint32_t border), {
-  Module.veskaPresent(HEAPU8.subarray(pixels, pixels + width * height * 4), width, height, border);
+// Rows `top` to `bottom` of the picture changed (none when top > bottom);
+// `rows` holds them.
+EM_JS(void, web_present, (const uint32_t* rows, int width, int height, int top, int bottom, uint32_t border), {
+  const n = Math.max(0, bottom - top + 1) * width * 4;
+  Module.veskaPresent(HEAPU8.subarray(rows, rows + n), width, height, top, bottom, border);
 });
 
 EM_JS(void, web_mode, (int width, int height), { Module.veskaMode(width, height); });
@@ -389,9 +392,22 @@ void WebMachine::PresentIfDue(bool atOnce) {
   shownY_ = pointer.y;
   int w = 0, h = 0;
   PictureSize(Mode(), w, h);
-  picture_.resize(static_cast<size_t>(w * h));
-  const uint32_t border = ComposePicture(*this, pointer, Mouse().Visibility(), 0, h - 1, PixelOrder::kAbgr, picture_);
-  web_present(picture_.data(), w, h, border);
+  composed_.resize(static_cast<size_t>(w * h));
+  const uint32_t border = ComposePicture(*this, pointer, Mouse().Visibility(), 0, h - 1, PixelOrder::kAbgr, composed_);
+  // Only the rows that differ from the picture on the page are handed over
+  // (all of them for a new mode): the page repaints just those.
+  int top = 0, bottom = h - 1;
+  if (picture_.size() == composed_.size()) {
+    const auto same = [&](int y) {
+      const size_t at = static_cast<size_t>(y) * static_cast<size_t>(w);
+      return std::equal(composed_.begin() + at, composed_.begin() + at + w, picture_.begin() + at);
+    };
+    while (top <= bottom && same(top)) ++top;
+    while (bottom >= top && same(bottom)) --bottom;
+  }
+  picture_.swap(composed_);
+  web_present(picture_.data() + static_cast<size_t>(std::max(top, 0)) * static_cast<size_t>(w), w, h, top, bottom,
+              border);
   ShowFocus();
 }
 
@@ -400,6 +416,7 @@ void WebMachine::ModeChanged() {
   PictureSize(Mode(), w, h);
   web_mode(w, h);
   shownGeneration_ = ~0ull;
+  picture_.clear();  // the page's canvas starts afresh
 }
 
 void WebMachine::KeyPolled() {

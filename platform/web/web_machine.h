@@ -101,8 +101,9 @@ class WebMachine : public Machine {
     std::vector<uint8_t> before, written;
   };
   std::optional<Provisional> provisional_;
-  std::vector<uint8_t> lastRead_;  // the file as the last open read it
-  std::vector<uint32_t> picture_;
+  std::vector<uint8_t> lastRead_;   // the file as the last open read it
+  std::vector<uint32_t> picture_;   // what the page shows
+  std::vector<uint32_t> composed_;  // the next picture, while it is compared
   double startMs_ = 0, lastPresentMs_ = -1e9, lastYieldMs_ = 0;
   double nowMs_ = 0;  // the page's clock at the last pump
   // In slices: the step and the end, and whether this slice's time is up.

@@ -209,6 +209,36 @@ await check("a click and a right click change the board as in the runner", async
   await page.context().close();
 });
 
+// How many of its own 50 ms timers the page ran in a second: a program
+// that waits, as it should, leaves the page its turns.
+const turns = page => page.evaluate(() => new Promise(resolve => {
+  let n = 0;
+  const end = performance.now() + 1000;
+  const next = () => (performance.now() >= end ? resolve(n) : (++n, setTimeout(next, 50)));
+  next();
+}));
+
+await check("the page has its turns in the main loop and in each of the three dialogs", async () => {
+  const page = await open("/?time=12:00:00");
+  const expectTurns = async where => expect((await turns(page)) >= 10, true, `the page's turns ${where}`);
+  await click(page, ...cell(8, 8));  // the clock runs
+  await expectTurns("in the main loop");
+  await click(page, 300, 145, "left", () => until(page, "dialog", "settings"));
+  await expectTurns("in the settings");
+  await page.keyboard.press("Escape");
+  await until(page, "dialog", "none");
+  await click(page, 350, 145, "left", () => until(page, "dialog", "besttimes"));
+  await expectTurns("in the best times");
+  await page.keyboard.press("Escape");
+  await until(page, "dialog", "none");
+  await page.context().close();
+  const won = await open("/?time=12:00:00");
+  await win(won, byClick);
+  await until(won, "dialog", "newrecord");
+  expect((await turns(won)) >= 10, true, "the page's turns in the new record");
+  await won.context().close();
+});
+
 await check("a dialog opens and closes", async () => {
   const page = await open("/?time=12:00:00");
   await click(page, 300, 145);
@@ -263,6 +293,7 @@ await check("?replay=1 plays the kept best game to its win, keeps nothing, and o
   }, rep);
   const page = await open("/?replay=1", {}, context);
   expect(await page.getAttribute("#bar a[download]", "download"), "VESKA-1.REP", "the download link");
+  expect((await turns(page)) >= 10, true, "the page's turns while it plays");
   // The player's clicks change nothing while it plays.
   await click(page, ...cell(8, 8));
   await page.waitForFunction(() => /gameState=3/.test(window.veska.query("state")), null, {timeout: 30000});

@@ -87,9 +87,25 @@ class VeskaPageRun {
     if (Module.veskaWake) Module.veskaWake();
   }
 
+  // The speaker's audio is made in the player's gesture, as browsers
+  // want, and runs only while a tone sounds: a running context costs the
+  // page CPU even when silent.
   wakeAudio() {
-    if (!this.audio && window.AudioContext) this.audio = new AudioContext();
-    if (this.audio && this.audio.state === "suspended") this.audio.resume();
+    if (this.audio || !window.AudioContext) return;
+    this.audio = new AudioContext();
+    this.audioQuiet = null;
+    this.quietAudio();
+  }
+
+  // Suspends the audio once the last tone has ended.
+  quietAudio() {
+    const audio = this.audio;
+    clearTimeout(this.audioQuiet);
+    const left = Math.max(0, this.nextTone - audio.currentTime);
+    this.audioQuiet = setTimeout(() => {
+      if (audio.currentTime >= this.nextTone) audio.suspend();
+      else this.quietAudio();
+    }, left * 1000 + 200);
   }
 
   // A page this browser cannot run says so, and nothing is loaded.
@@ -264,7 +280,7 @@ class VeskaPageRun {
       veskaWake: null,
       veskaStorage: this.storage,
       veskaMode: (w, h) => this.mode(w, h),
-      veskaPresent: (bytes, w, h, border) => this.present(bytes, w, h, border),
+      veskaPresent: (rows, w, h, top, bottom, border) => this.present(rows, w, h, top, bottom, border),
       veskaFocus: (numbers, text) => this.focus(numbers, text),
       veskaTone: (hz, seconds) => this.tone(hz, seconds),
       veskaEnded: code => {
@@ -285,10 +301,14 @@ class VeskaPageRun {
     this.layout();
   }
 
-  present(bytes, w, h, border) {
+  // Rows top to bottom of the picture changed (none when top > bottom):
+  // only they are repainted.
+  present(rows, w, h, top, bottom, border) {
     if (!this.image || this.image.width !== w || this.image.height !== h) this.image = this.context.createImageData(w, h);
-    this.image.data.set(bytes);
-    this.context.putImageData(this.image, 0, 0);
+    if (top <= bottom) {
+      this.image.data.set(rows, top * w * 4);
+      this.context.putImageData(this.image, 0, 0, 0, top, w, bottom - top + 1);
+    }
     if ((window.devicePixelRatio || 1) !== this.laidOutRatio) this.layout();
     // The border colour only when it changed: a new style repaints the page.
     if (border !== this.shownBorder) {
@@ -334,6 +354,8 @@ class VeskaPageRun {
     oscillator.start(start);
     oscillator.stop(start + seconds);
     this.nextTone = start + seconds;
+    if (audio.state === "suspended") audio.resume();
+    this.quietAudio();
   }
 
   // A file that does not arrive, or a program that stops on an error.
