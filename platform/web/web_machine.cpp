@@ -34,13 +34,15 @@ EM_JS(int, web_take_event, (int* numbers, char* text, int textSize), {
 EM_ASYNC_JS(void, web_wait, (int ms), {
   if (Module.veskaEvents && Module.veskaEvents.length > 0) return;
   await new Promise(resolve => {
-    const done = () => {
+    const timer = setTimeout(() => {
+      Module.veskaWake = null;
+      resolve();
+    }, ms);
+    Module.veskaWake = () => {
       clearTimeout(timer);
       Module.veskaWake = null;
       resolve();
     };
-    const timer = setTimeout(done, ms);
-    Module.veskaWake = done;
   });
 });
 
@@ -475,8 +477,8 @@ void WebMachine::IdleWait(bool inputWaiting) {
   if (persistDue_) Persist();
   web_wait(IdleWaitMillis(UntilReplayDue()));
   CountQuietPassesAfresh();
-  lastYieldMs_ = web_now_ms();
   Pump();
+  lastYieldMs_ = nowMs_;
 }
 
 void WebMachine::PlayTone(int frequencyHz, double ticks) {
