@@ -1,31 +1,33 @@
 #!/usr/bin/env python3
-"""The functions of a linked program that can reach a wait of the page.
+"""Links VESKA2 for the page with ASYNCIFY on only the functions that can
+reach a wait.
 
 VESKA2's loops wait inside the program, and ASYNCIFY suspends them there.
 Only the functions on a path from main to a wait need its instrumentation;
 instrumenting all of them (ASYNCIFY's default: every indirect call might
-wait) makes the .wasm about a third larger. This script reads the call
-graph of a program linked with its function names (--profiling-funcs) and
-writes the functions that can reach a wait as the list of the only ones
-to instrument:
+wait) makes the .wasm about a third larger. As the linker launcher,
 
-  asyncify_list.py list PROGRAM.wasm PROGRAM.js OUT.txt
+  asyncify_list.py link -- LINK COMMAND...
 
-(OUT.txt, for the optimizer: -sBINARYEN_EXTRA_PASSES=--pass-arg=asyncify-onlylist@@OUT.txt)
+links with the program's function names, reads the call graph of what came
+out (wasm-dis), lists the functions that can reach a wait and links again
+with only those instrumented, until each of them is; then it drops the
+names. When that does not come about, the link fails and names them: the
+list is never stale. The list is kept beside the build (NAME.asyncify.txt).
 
 A wait is an import the runtime suspends in (EM_ASYNC_JS, emscripten_sleep).
 A function can reach one when it calls it or a function that can, directly,
 through the runtime's invoke wrappers (a call made where an exception may
 be caught) or indirectly: a virtual call reaches the functions that
 vtables hold at the slot it loads and that have its type; any other
-indirect call reaches every function of its type in the table.
+indirect call reaches the functions of its type whose table index the code
+passes or stores.
 
+  asyncify_list.py list PROGRAM.wasm PROGRAM.js OUT.txt
   asyncify_list.py check PROGRAM.wasm PROGRAM.js
 
-checks a program linked with the list and with its names: every function
-that can reach a wait is instrumented (it reads the state ASYNCIFY adds).
-It fails, naming them, when one is not, as when a name in the list no
-longer matches; else it drops the names from the .wasm.
+do one step each by hand: the list for a program linked with its names,
+and the check of one linked with a list (which then drops the names).
 """
 import collections
 import os
@@ -35,13 +37,11 @@ import sys
 
 # The imports that suspend, as the runtime names them.
 WAITS = re.compile(r"^(__asyncjs__.*|emscripten_sleep)$")
-# Calls through a pointer the C and C++ runtime keeps for itself (call_once,
-# the terminate and new handlers, stdio's and the streams' own callbacks,
-# functions the optimizer merged that take a runtime function as an
-# argument) never reach the program's code: the program hands the runtime
-# no callbacks of its own.
-RUNTIME_CALLBACKS = re.compile(r"^(void std::__2::__call_once_proxy|std::terminate\(|operator new\(|legalstub\$dynCall_|"
-                               r"std::__2::basic_filebuf|byn\$mgfn-shared\$std::)")
+# Calls through a pointer the C++ runtime keeps for itself (call_once, the
+# terminate and new handlers, functions the optimizer merged that take a
+# runtime function as an argument) never reach the program's code: the
+# program hands the runtime no callbacks of its own.
+RUNTIME_CALLBACKS = re.compile(r"^(void std::__2::__call_once_proxy|std::terminate\(|operator new\(|byn\$mgfn-shared\$std::)")
 # The file system's fsync is an asynchronous import too, but the program's
 # files live in memory, whose sync never waits.
 
