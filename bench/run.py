@@ -254,6 +254,9 @@ def tirmol_fps(binary, env, seconds=5.0):
     """TIRMOL's frames and presents per second over `seconds`, from its own
     count of key polls (one a frame) over its run."""
     p = Program(binary, env, "TIRMOL")
+    if p.window is None:  # no window in time (a loaded machine): no sample
+        p.stop()
+        return float("nan"), float("nan")
     time.sleep(seconds)
     p.xdotool("key", "--window", p.window, "a")
     try:
