@@ -11,6 +11,7 @@
 
 #include "platform/headless/script_engine.h"
 #include "platform/keyboard.h"
+#include "platform/script_line.h"
 
 namespace {
 
@@ -191,6 +192,31 @@ TEST(KeyName, EveryKeyAScriptCanGiveReadsBackAsItself) {
     EXPECT_EQ(platform::KeyByName(*name), k) << *name;
   }
   EXPECT_FALSE(platform::KeyName(platform::ExtendedKey(1)));
+}
+
+// The time of a replay's header and of --time: hours, minutes and seconds
+// with a fraction, white space allowed before each, nothing after them,
+// and only a time a day has.
+TEST(ScriptLine, ATimeOfDayIsHoursMinutesAndSecondsAndNothingElse) {
+  const struct {
+    const char* text;
+    int64_t micros;
+  } good[] = {{"12:00:00", 43'200'000'000},
+              {"00:00:00.5", 500'000},
+              {"23:59:59.999999", 86'399'999'999},
+              {" 1:02:03.25", 3'723'250'000},
+              {"1 : 2 : 3", 3'723'000'000}};
+  for (const auto& g : good) EXPECT_EQ(platform::ParseTimeOfDay(g.text), g.micros) << g.text;
+  for (const char* bad : {"", "12:00", "1:2:3", "24:00:00", "12:60:00", "12:00:60", "-1:00:00", "12:00:00 ",
+                          "12:00:00x", "12-00-00", "12:00:nan", "12:00:inf", "12:00:-0.5"}) {
+    EXPECT_EQ(platform::ParseTimeOfDay(bad), std::nullopt) << bad;
+  }
+}
+
+TEST(ScriptLine, WordsAreWhatWhiteSpaceSeparates) {
+  EXPECT_EQ(platform::Words("  move\t12  34\r\n"), (std::vector<std::string>{"move", "12", "34"}));
+  EXPECT_EQ(platform::Words(" \t\r\n"), std::vector<std::string>{});
+  EXPECT_EQ(platform::Words("key"), std::vector<std::string>{"key"});
 }
 
 }  // namespace
