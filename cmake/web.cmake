@@ -59,8 +59,19 @@ file(WRITE ${CMAKE_BINARY_DIR}/bench/kernel.html
      "<!doctype html><meta charset=utf-8><script>var Module = {arguments: [new URLSearchParams(location.search)"
      ".get('seconds') || '5'], print: t => { window.kernelFps = Number(t); }};</script>"
      "<script src=tirmol-kernel.js></script>\n")
-# One page and one web app manifest for each program, from one template each.
 set(PAGE_DIR ${CMAKE_SOURCE_DIR}/platform/web/page)
+# The page's own scripts go inside each page: one request instead of six
+# before the program's files are asked for. A change to one of them
+# configures the pages again.
+set(PAGE_SCRIPTS "")
+set(PAGE_FILES)
+foreach(script veska-storage veska-view veska-typing veska-touch veska-page)
+  file(READ ${PAGE_DIR}/${script}.js text)
+  string(APPEND PAGE_SCRIPTS "<script>\n// ${script}.js\n${text}</script>\n")
+  set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${PAGE_DIR}/${script}.js)
+  list(APPEND PAGE_FILES ${PAGE_DIR}/${script}.js)
+endforeach()
+# One page and one web app manifest for each program, from one template each.
 foreach(page "index;veska2;${VESKA2_TITLE};VESKA2;VESKA.CFG" "tirmol;tirmol;${TIRMOL_TITLE};TIRMOL;")
   list(GET page 0 PAGE_FILE)
   list(GET page 1 PAGE_PROGRAM)
@@ -73,11 +84,6 @@ foreach(page "index;veska2;${VESKA2_TITLE};VESKA2;VESKA.CFG" "tirmol;tirmol;${TI
   endif()
   configure_file(${PAGE_DIR}/page.html.in ${SITE}/${PAGE_FILE}.html @ONLY)
   configure_file(${PAGE_DIR}/manifest.webmanifest.in ${SITE}/${PAGE_PROGRAM}.webmanifest @ONLY)
-endforeach()
-set(PAGE_FILES)
-foreach(script veska-page veska-view veska-typing veska-touch veska-storage)
-  configure_file(${PAGE_DIR}/${script}.js ${SITE}/${script}.js COPYONLY)
-  list(APPEND PAGE_FILES ${SITE}/${script}.js)
 endforeach()
 # The pages' icons, drawn from the programs' own by a tool built for node.
 add_executable(make-page-icons platform/web/make_page_icons.cpp)

@@ -127,6 +127,15 @@ class VeskaPageRun {
 
   run() {
     if (this.cannotStart()) return;
+    // The program's files are asked for first; the page is set up while
+    // they come (the script runs only after this returns, when Module is
+    // ready).
+    const instantiateWasm = VeskaPage.compileWhileLoading(this.options.program + ".wasm");
+    const script = document.createElement("script");
+    script.src = this.options.program + ".js";
+    script.onerror = () => this.fail(`Não foi possível carregar o jogo (${script.src.split("/").pop()}). ` +
+                                     "Verifique a conexão e recarregue a página.");
+    document.body.appendChild(script);
     this.storage = VeskaStorage.create(text => this.tell(text));
     this.view = VeskaView.create(this.canvas, this.$("clip"), this.wrapper);
     this.typingElement = this.$("typing");
@@ -146,12 +155,7 @@ class VeskaPageRun {
     this.exposeForTests();
     window.Module = this.module();
     this.layout();
-    Module.instantiateWasm = VeskaPage.compileWhileLoading(this.options.program + ".wasm");
-    const script = document.createElement("script");
-    script.src = this.options.program + ".js";
-    script.onerror = () => this.fail(`Não foi possível carregar o jogo (${script.src.split("/").pop()}). ` +
-                                     "Verifique a conexão e recarregue a página.");
-    document.body.appendChild(script);
+    Module.instantiateWasm = instantiateWasm;
   }
 
   listenForLayout() {
