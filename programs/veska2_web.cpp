@@ -1,7 +1,8 @@
 // VESKA2 in a web page. The page calls the exports below while the game
 // waits: veska_query answers what the headless runner's state, board and
-// records queries answer; veska_persist keeps VESKA.CFG now as ending the
-// program would (the page is being left or hidden); veska_stored_changed
+// records queries answer, and "keys" (the keys typed and not read yet);
+// veska_persist keeps VESKA.CFG now as ending the program would (the page
+// is being left or hidden); veska_stored_changed
 // takes in the records another tab stored. They reach the running game
 // through the one pointer a C export can use; the build names them as
 // exports (CMakeLists.txt).
@@ -51,6 +52,11 @@ const char* veska_query(const char* line) {
   const auto space = text.find(' ');
   std::string out, error;
   const auto handler = veska::GameQueries(*running.game, *running.machine);
+  if (text == "keys") {
+    // For the page's tests: whether every key typed has been read.
+    running.answer = "keysNotRead=" + std::to_string(running.machine->KeysNotRead()) + "\n";
+    return running.answer.c_str();
+  }
   if (!handler(text.substr(0, space), space == std::string::npos ? "" : text.substr(space + 1), out, error)) {
     error = "unknown query";
   }

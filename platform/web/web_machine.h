@@ -29,6 +29,9 @@ class WebMachine : public Machine {
   // (see PageFocus); asked whenever the picture is shown or the program
   // waits. Without it the page shows the whole screen.
   void SetPageFocus(std::function<PageFocus()> focus) { focus_ = std::move(focus); }
+  // Keys the page gave that the program has not read yet, including those
+  // still waiting for room in the keyboard buffer.
+  size_t KeysNotRead() const { return waitingKeys_.size() + KeysWaiting(); }
 
   // Writes the kept file to local storage when its bytes changed.
   void Persist();

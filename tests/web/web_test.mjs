@@ -80,6 +80,10 @@ async function settle(page) {
     return window.veskaSameStates >= 4;
   }, null, {polling: 25, timeout: 5000});
 }
+// Waits until the program has read every key typed (a text field takes
+// them a tick at a time, which the state does not show).
+const keysRead = page => page.waitForFunction(() => window.veska.query("keys") === "keysNotRead=0\n", null,
+                                              {polling: 20, timeout: 5000});
 // Page coordinates of the game's screen pixel (x, y), at its centre.
 async function at(page, x, y) {
   const p = await page.evaluate(([x, y]) => window.veska.toPage(x, y), [x, y]);
@@ -526,6 +530,7 @@ await check("leaving the page during a dialog keeps what ending the program keep
   await win(page, byClick);
   await until(page, "dialog", "newrecord");
   await page.keyboard.insertText("Zé");
+  await keysRead(page);
   await settle(page);
   await page.goto("about:blank");
   await page.goto(base + "/?time=12:00:00");
@@ -539,6 +544,7 @@ await check("leaving the page during a dialog keeps what ending the program keep
   await win(again, byClick);
   await until(again, "dialog", "newrecord");
   await again.keyboard.insertText("Jo");
+  await keysRead(again);
   await settle(again);
   await again.evaluate(() => window.dispatchEvent(new PageTransitionEvent("pagehide")));
   const half = Buffer.from(await again.evaluate(() => localStorage.getItem("veska:VESKA.CFG")), "hex");

@@ -5,7 +5,8 @@
 // for touch screens (veska-typing.js); what the page says while it loads,
 // when it cannot start and when the program ends; and window.veska for
 // tests and bug reports:
-//   veska.query(text)  answers the headless runner's queries (state, board, records)
+//   veska.query(text)  answers the headless runner's queries (state, board, records),
+//                      and "keys": how many keys typed the program has not read yet
 //   veska.toPage(x, y) the page (CSS) coordinates {x, y, visible} of the centre of
 //                      screen pixel (x, y) as shown now: where to tap or click it
 //   veska.ended()      whether the program has ended
