@@ -125,6 +125,30 @@ TEST(Machine, EventRunsOnlyAtSafePoints) {
   EXPECT_EQ(runs, 4);
 }
 
+// A backend whose clock is read from real time at each pump, as the
+// window's is: time passes between the program's calls.
+class RealTimeMachine : public platform::HeadlessMachine {
+ public:
+  int64_t realMicros = 0;
+
+ protected:
+  void Pump() override { GetClock().SetElapsed(realMicros); }
+};
+
+TEST(Machine, ThePeriodicEventCountsFromTheTickTheProgramLastSaw) {
+  // The program reads the clock, and a tick passes before it turns the
+  // event on: the event still counts from the tick it read, as a replay of
+  // the run (which has no time between the two) does.
+  RealTimeMachine m;
+  const auto& clock = m.GetClock();
+  m.TimeOfDay();
+  const int64_t seen = clock.MonotonicTicks();
+  m.realMicros = clock.ElapsedAtTick(seen + 1);
+  m.RegisterPeriodic([] {}, 18);
+  m.PeriodicOn();
+  EXPECT_EQ(m.Event().NextDue(), seen + 18);
+}
+
 TEST(Machine, HowLongABackendMaySleepOnceTheProgramHasCaughtUp) {
   // The machine starts at 12:00:00, part of the way into a tick.
   platform::HeadlessMachine machine;
