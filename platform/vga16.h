@@ -1,9 +1,11 @@
 #pragma once
 // Video memory and palette of the 640x480 16-colour mode.
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <utility>
 
 namespace platform {
 
@@ -33,11 +35,13 @@ class Vga16 {
   void Set(int x, int y, uint8_t colour) {
     pixels_[y * kWidth + x] = static_cast<uint8_t>(colour & 15);
     ++generation_;
+    Written(y, y);
   }
   // Pixels x0..x1 of row y; the caller keeps them on the screen, x0 <= x1.
   void FillRow(int y, int x0, int x1, uint8_t colour) {
     std::memset(&pixels_[static_cast<size_t>(y * kWidth + x0)], colour & 15, static_cast<size_t>(x1 - x0 + 1));
     ++generation_;
+    Written(y, y);
   }
   // Whole memory, for backends and tests.
   const uint8_t* Pixels() const { return pixels_.data(); }
@@ -45,6 +49,7 @@ class Vga16 {
   void Clear() {
     pixels_.fill(0);
     ++generation_;
+    Written(0, kHeight - 1);
   }
 
   const Rgb6& Palette(int index) const { return palette_[index & 15]; }
@@ -52,16 +57,31 @@ class Vga16 {
     palette_[index & 15] = Rgb6{static_cast<uint8_t>(colour.r & 63), static_cast<uint8_t>(colour.g & 63),
                                 static_cast<uint8_t>(colour.b & 63)};
     ++generation_;
+    Written(0, kHeight - 1);
   }
 
   // Changes whenever a pixel or a palette entry is written; a backend compares
   // it to know whether the picture must be shown again.
   uint64_t Generation() const { return generation_; }
 
+  // The rows written since the last call (a palette entry counts for all of
+  // them), as top and bottom; none when top > bottom. A backend that shows
+  // only what changed takes them at each picture.
+  struct Rows {
+    int top = kHeight, bottom = -1;
+  };
+  Rows TakeWrittenRows() { return std::exchange(written_, Rows{}); }
+
  private:
+  void Written(int top, int bottom) {
+    written_.top = std::min(written_.top, top);
+    written_.bottom = std::max(written_.bottom, bottom);
+  }
+
   std::array<uint8_t, kWidth * kHeight> pixels_{};
   std::array<Rgb6, 16> palette_{};
   uint64_t generation_ = 0;
+  Rows written_{0, kHeight - 1};
 };
 
 }  // namespace platform

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <array>
 #include <iterator>
 
 #include "platform/cp437.h"
@@ -374,7 +375,12 @@ void WebMachine::Pump() {
   PersistAfterSave();
   TakeEvents();
   if (Replaying() && FeedDueReplay()) inputSeen_ = true;
-  PresentIfDue(false);
+  // A picture in the middle of the program's drawing is shown only when it
+  // has been drawing for a refresh since its last wait (a program that
+  // never waits, a long drawing); otherwise the next wait shows the
+  // finished one, without the steps between (the pointer hidden while a
+  // counter is drawn).
+  if (nowMs_ - lastWaitMs_ >= kRefreshMs) PresentIfDue(false);
 }
 
 void WebMachine::PresentIfDue(bool atOnce) {
@@ -387,30 +393,61 @@ void WebMachine::PresentIfDue(bool atOnce) {
   if (!MayPresent(changed, nowMs_ - lastPresentMs_, kRefreshMs, atOnce)) return;
   presentPending_ = false;
   lastPresentMs_ = nowMs_;
+  const bool pointerChanged = Mouse().Visibility() != shownVisibility_ || pointer.x != shownX_ || pointer.y != shownY_;
+  const int pointerWasAt = shownY_;
   shownGeneration_ = generation;
   shownMode_ = Mode();
   shownVisibility_ = Mouse().Visibility();
   shownX_ = pointer.x;
   shownY_ = pointer.y;
+  ShowChangedRows(pointer, pointerChanged ? std::optional<int>(pointerWasAt) : std::nullopt);
+  ShowFocus();
+}
+
+void WebMachine::ShowChangedRows(MouseStatus pointer, std::optional<int> pointerWasAt) {
   int w = 0, h = 0;
   PictureSize(Mode(), w, h);
-  composed_.resize(static_cast<size_t>(w * h));
-  const uint32_t border = ComposePicture(*this, pointer, Mouse().Visibility(), 0, h - 1, PixelOrder::kAbgr, composed_);
-  // Only the rows that differ from the picture on the page are handed over
-  // (all of them for a new mode): the page repaints just those.
-  int top = 0, bottom = h - 1;
-  if (picture_.size() == composed_.size()) {
-    const auto same = [&](int y) {
-      const size_t at = static_cast<size_t>(y) * static_cast<size_t>(w);
-      return std::equal(composed_.begin() + at, composed_.begin() + at + w, picture_.begin() + at);
-    };
-    while (top <= bottom && same(top)) ++top;
-    while (bottom >= top && same(bottom)) --bottom;
+  const size_t size = static_cast<size_t>(w * h);
+  const bool fresh = picture_.size() != size;
+  picture_.resize(size);
+  composed_.resize(size);
+  // The rows that can differ from the picture on the page: in the 16-colour
+  // mode, those written since it was shown and those the pointer left and
+  // covers now; all of them otherwise.
+  const Vga16::Rows written = Screen16().TakeWrittenRows();
+  const bool whole = fresh || Mode() != VideoMode::Graphics640x480x16;
+  std::array<Vga16::Rows, 3> ranges{whole ? Vga16::Rows{0, h - 1} : written};
+  if (!whole && pointerWasAt) {
+    ranges[1] = {*pointerWasAt, *pointerWasAt + PointerHeight() - 1};
+    ranges[2] = {pointer.y, pointer.y + PointerHeight() - 1};
   }
-  picture_.swap(composed_);
-  web_present(picture_.data() + static_cast<size_t>(std::max(top, 0)) * static_cast<size_t>(w), w, h, top, bottom,
-              border);
-  ShowFocus();
+  // Of those, only the rows that differ from the page's are handed over
+  // (all of them for a new mode): the page repaints just those.
+  const auto at = [&](int y) { return static_cast<std::ptrdiff_t>(y) * w; };
+  const auto same = [&](int y) {
+    return !fresh && std::equal(composed_.begin() + at(y), composed_.begin() + at(y + 1), picture_.begin() + at(y));
+  };
+  uint32_t border = 0;
+  int top = h, bottom = -1;
+  for (const Vga16::Rows& r : ranges) {
+    const int from = std::max(r.top, 0), to = std::min(r.bottom, h - 1);
+    border = ComposePicture(*this, pointer, Mouse().Visibility(), from, to, PixelOrder::kAbgr, composed_);
+    if (whole) {
+      top = from;
+      bottom = to;
+      while (top <= bottom && same(top)) ++top;
+      while (bottom >= top && same(bottom)) --bottom;
+      picture_.swap(composed_);
+      break;
+    }
+    for (int y = from; y <= to; ++y) {
+      if (same(y)) continue;
+      std::copy(composed_.begin() + at(y), composed_.begin() + at(y + 1), picture_.begin() + at(y));
+      top = std::min(top, y);
+      bottom = std::max(bottom, y);
+    }
+  }
+  web_present(picture_.data() + at(std::min(top, h)), w, h, top, bottom, border);
 }
 
 void WebMachine::ModeChanged() {
@@ -477,6 +514,7 @@ void WebMachine::IdleWait(bool inputWaiting) {
   if (persistDue_) Persist();
   web_wait(IdleWaitMillis(UntilReplayDue()));
   CountQuietPassesAfresh();
+  lastWaitMs_ = web_now_ms();
   Pump();
   lastYieldMs_ = nowMs_;
 }

@@ -79,6 +79,9 @@ class WebMachine : public Machine {
  private:
   void TakeEvents();
   void PresentIfDue(bool atOnce);
+  // Shows the rows of the picture that changed; pointerWasAt: where the
+  // pointer was shown, when it moved or was shown or hidden since.
+  void ShowChangedRows(MouseStatus pointer, std::optional<int> pointerWasAt);
   // The page's text field now holds `utf8`: what changed is typed.
   void FieldEdited(const std::string& utf8);
   // The page cancelled a touch drag: the left button goes up where that
@@ -108,7 +111,8 @@ class WebMachine : public Machine {
   std::vector<uint32_t> picture_;   // what the page shows
   std::vector<uint32_t> composed_;  // the next picture, while it is compared
   double startMs_ = 0, lastPresentMs_ = -1e9, lastYieldMs_ = 0;
-  double nowMs_ = 0;  // the page's clock at the last pump
+  double nowMs_ = 0;          // the page's clock at the last pump
+  double lastWaitMs_ = -1e9;  // when the program's last wait ended
   // In slices: the step and the end, and whether this slice's time is up.
   std::function<bool()> step_;
   std::function<void()> done_;
