@@ -58,6 +58,11 @@ void Machine::Idle(const std::function<bool()>& before) {
   timeline_.Step();
 }
 
+void Machine::IdleUntilInput(const std::function<bool()>& before) {
+  clockWatched_ = false;
+  Idle(before);
+}
+
 void Machine::TakeMouseInput() { timeline_.StepMouse(clock_.ElapsedAtTick(clock_.MonotonicTicks())); }
 
 uint32_t Machine::Ticks() {
@@ -103,6 +108,7 @@ int Machine::IdleWaitMillis(int64_t otherMicros) {
 
 void Machine::FeedMove(int x, int y) {
   timeline_.Move(x, y, clock_.Elapsed());
+  ++inputsFed_;
   fedX_ = x;
   fedY_ = y;
   InputEvent e = InputEvent::Of(InputEvent::Kind::Move, InputSeenMicros());
@@ -113,6 +119,7 @@ void Machine::FeedMove(int x, int y) {
 
 void Machine::FeedButton(int button, bool down) {
   timeline_.Button(button, down, clock_.Elapsed());
+  ++inputsFed_;
   if (button < kLeft || button > kMiddle) return;
   InputEvent e = InputEvent::Of(InputEvent::Kind::Button, InputSeenMicros());
   e.button = button;
@@ -123,6 +130,7 @@ void Machine::FeedButton(int button, bool down) {
 void Machine::FeedKey(const std::string& key) {
   if (key.empty()) return;
   timeline_.Key(key, clock_.Elapsed());
+  ++inputsFed_;
   InputEvent e = InputEvent::Of(InputEvent::Kind::Key, InputSeenMicros());
   e.key = key;
   Record(std::move(e));

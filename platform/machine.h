@@ -101,6 +101,17 @@ class Machine {
   // `before`: asked after the wait, before the step; true keeps the step
   // for the next call (the loop has something to do first).
   void Idle(const std::function<bool()>& before = {});
+  // The same for a loop that has nothing to do until input comes, whatever
+  // it read of the clock: the wait ends with input, a due periodic event or
+  // after a while, not at the clock's next tick.
+  void IdleUntilInput(const std::function<bool()>& before);
+  // How many input events the backend has handed over so far (moves,
+  // button changes, keys): a loop that sleeps through the clock's ticks
+  // knows by it that input came.
+  uint64_t InputsFed() const { return inputsFed_; }
+  // Input has come that has not reached the mouse driver or the keyboard
+  // buffer yet.
+  bool InputWaiting() const { return timeline_.Waiting(); }
   // For a loop that waits for the clock between its passes, at the tick:
   // the moves and button changes still waiting that came in before the
   // tick began (a machine too slow to take them all in time) reach the
@@ -155,8 +166,6 @@ class Machine {
   // the script engine and the tests.
   MouseDriver& Mouse() { return mouse_; }
   KeyboardBuffer& Keyboard() { return keyboard_; }
-  // Input is waiting that the program has not taken yet.
-  bool InputWaiting() const { return timeline_.Waiting(); }
   // Keys given that the program has not read yet: in the keyboard buffer
   // and still on their way to it.
   size_t KeysWaiting() const { return keyboard_.Size() + timeline_.KeysWaiting(); }
@@ -295,7 +304,8 @@ class Machine {
   size_t replayNext_ = 0;
   int64_t replayWaited_ = 0;
   bool startedUp_ = false;  // the program's start-up has ended
-  int quietPasses_ = 0;     // idle passes in a row that found no input
+  uint64_t inputsFed_ = 0;
+  int quietPasses_ = 0;  // idle passes in a row that found no input
 };
 
 }  // namespace platform

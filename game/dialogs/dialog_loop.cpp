@@ -30,6 +30,16 @@ void DialogLoop::Run(Dialog& dialog) {
 }
 
 bool DialogLoop::Tick(Dialog& dialog) {
+  const uint64_t taken = input_.Taken();
+  const uint64_t drawn = machine_.Screen16().Generation();
+  const bool closes = Pass(dialog);
+  // A pass that took no input and drew nothing left everything as it was:
+  // so will the passes after it, until input comes.
+  settled_ = input_.Taken() == taken && machine_.Screen16().Generation() == drawn && !machine_.InputWaiting();
+  return closes;
+}
+
+bool DialogLoop::Pass(Dialog& dialog) {
   input_.MouseRead();
   const std::string key = input_.ReadKey();
   dialog.Refresh(*this);
@@ -65,6 +75,11 @@ void DialogLoop::WaitNextTick() {
   // while the loop waits, and its next pass sees all of it. A slow machine
   // may reach the tick with some of that input not yet taken (a tap's
   // release behind its press): it is taken then.
+  // After a settled pass, the passes until input comes would change
+  // nothing: the loop sleeps through the ticks until it comes, and the
+  // tick in which it came is the next pass's.
+  bool settled = settled_;
+  const uint64_t fed = machine_.InputsFed();
   while (true) {
     const float now = machine_.TimeOfDay();
     if (now != lastTick_) {
@@ -81,7 +96,13 @@ void DialogLoop::WaitNextTick() {
     }
     // A tick that passed during the wait comes first: what came in since is
     // the next tick's.
-    machine_.Idle([this] { return machine_.TimeOfDay() != lastTick_; });
+    settled = settled && machine_.InputsFed() == fed && !machine_.InputWaiting();
+    const auto tickPassed = [this] { return machine_.TimeOfDay() != lastTick_; };
+    if (settled) {
+      machine_.IdleUntilInput(tickPassed);
+    } else {
+      machine_.Idle(tickPassed);
+    }
   }
 }
 

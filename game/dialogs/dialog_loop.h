@@ -75,8 +75,10 @@ class DialogLoop {
   void Close(bool creditsClock);
   // One tick's input; true when it closed the dialog.
   bool Tick(Dialog& dialog);
-  // Waits for the clock's next tick (about 18 a second); a request to end
-  // that comes meanwhile ends the program here.
+  bool Pass(Dialog& dialog);
+  // Waits for the clock's next tick (about 18 a second), or after a settled
+  // pass for the tick after input came; a request to end that comes
+  // meanwhile ends the program here.
   void WaitNextTick();
 
   platform::Machine& machine_;
@@ -97,6 +99,8 @@ class DialogLoop {
   OpenDialog openKind_ = OpenDialog::None;
   Rect area_{0, 0, 0, 0};
   float lastTick_ = 0, openTime_ = 0;
+  // The last pass took no input and drew nothing, and no input waits.
+  bool settled_ = false;
 };
 
 }  // namespace veska

@@ -4,6 +4,7 @@ namespace veska {
 
 void Input::MouseRead() {
   const platform::MouseStatus s = machine_.MouseRead();
+  if (s.x != mouseX || s.y != mouseY || s.buttons != mouseButtons) ++taken_;
   mouseX = s.x;
   mouseY = s.y;
   mouseButtons = s.buttons;
@@ -19,12 +20,21 @@ bool Take(const platform::MouseButtonInfo& info, Input& in) {
 }
 }  // namespace
 
-bool Input::TakePress(int button) { return Take(machine_.MousePressInfo(button), *this); }
+bool Input::TakePress(int button) {
+  const bool taken = Take(machine_.MousePressInfo(button), *this);
+  taken_ += taken;
+  return taken;
+}
 
-bool Input::TakeRelease(int button) { return Take(machine_.MouseReleaseInfo(button), *this); }
+bool Input::TakeRelease(int button) {
+  const bool taken = Take(machine_.MouseReleaseInfo(button), *this);
+  taken_ += taken;
+  return taken;
+}
 
 const std::string& Input::ReadKey() {
   key = machine_.ReadKey();
+  taken_ += !key.empty();
   return key;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 // The game's mouse and keyboard operations and the state they leave.
+#include <cstdint>
 #include <string>
 
 #include "platform/machine.h"
@@ -27,6 +28,10 @@ class Input {
   bool RightAlone() const { return mouseButtons == 2; }
   // The next key without waiting: "" , one byte, or 0 and a scan code.
   const std::string& ReadKey();
+  // Counts the input taken so far: a key read, a press or release taken, a
+  // status read that found the pointer or the buttons changed. A loop whose
+  // pass left it as it was took no input.
+  uint64_t Taken() const { return taken_; }
 
   int mouseX = 0, mouseY = 0;
   int mouseButtons = 0;  // bit 0 left, bit 1 right, bit 2 middle
@@ -34,6 +39,7 @@ class Input {
 
  private:
   platform::Machine& machine_;
+  uint64_t taken_ = 0;
 };
 
 }  // namespace veska

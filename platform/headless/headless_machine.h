@@ -59,7 +59,6 @@ class HeadlessMachine : public Machine {
   using Machine::FeedMove;
   using Machine::GetClock;
   using Machine::IdleWaitMillis;
-  using Machine::InputWaiting;
   using Machine::Keyboard;
   using Machine::Mouse;
   using Machine::ObserveInput;

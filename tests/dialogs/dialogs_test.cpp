@@ -476,3 +476,43 @@ TEST(DialogInput, ASlowMachineSeesATapsReleaseWithItsPress) {
     }
   }
 }
+
+TEST(DialogInput, ADialogLeftAloneSleepsUntilInputAndTakesItAtTheTickAfter) {
+  // Once a pass has nothing to take or draw, the dialog sleeps through the
+  // clock's ticks (waking once a second) instead of running a pass at each
+  // of them; input that comes then is taken as a pass at every tick would
+  // take it. Passes are counted by the key polls, one a pass.
+  TempDir dir;
+  platform::HeadlessOptions options;
+  options.dir = dir.path();
+  options.skipIdleSpans = true;
+  platform::HeadlessMachine machine(options);
+  veska::Game game(machine);
+  int passes = 0;
+  machine.ObserveInput([&](const platform::InputEvent& e) { passes += e.kind == platform::InputEvent::Kind::Poll; });
+  std::ostringstream out, err;
+  platform::ScriptEngine engine(machine, out, err);
+  engine.AddQueries(veska::GameQueries(game, machine));
+  int before = 0, alone = 0;
+  engine.AddQueries([&](const std::string& name, const std::string&, std::string& o, std::string&) {
+    if (name == "mark") before = passes;
+    if (name == "alone") alone = passes - before;
+    o = name + "\n";
+    return name == "mark" || name == "alone";
+  });
+  // Five seconds alone in the settings dialog, a level chosen, five more
+  // alone, then Escape.
+  std::istringstream in(kOpenSettings + "wait 500\nmark\nwait 5000\nalone\n" + ClickLevel(2) + "state\nwait 5000\n" +
+                        "key esc\nwait 200\nstate\n");
+  engine.Run(in, [&] { game.Run(); });
+  EXPECT_LE(alone, 8) << "passes in five seconds alone (a pass a tick would be 91)";
+  std::vector<std::string> states;
+  std::istringstream lines(out.str());
+  for (std::string line; std::getline(lines, line);) {
+    if (line.rfind("gameState=", 0) == 0) states.push_back(line);
+  }
+  ASSERT_EQ(states.size(), 2u) << out.str() << err.str();
+  EXPECT_EQ(StateValue(states[0], "level"), 2) << states[0];
+  EXPECT_EQ(StateText(states[0], "dialog"), "settings") << states[0];
+  EXPECT_EQ(StateText(states[1], "dialog"), "none") << states[1];
+}
