@@ -13,18 +13,27 @@ class Clock {
 
   // startMicros: the local time of day (microseconds since midnight) at
   // which the clock's elapsed time is 0.
-  explicit Clock(int64_t startMicros = 0) : startMicros_(startMicros) {}
+  explicit Clock(int64_t startMicros = 0) : startMicros_(startMicros), ticks_(TicksAt(startMicros)) {}
 
   // The time of day (microseconds since midnight) at elapsed time 0.
   int64_t StartMicros() const { return startMicros_; }
-  void SetStartMicros(int64_t micros) { startMicros_ = micros; }
+  void SetStartMicros(int64_t micros) {
+    startMicros_ = micros;
+    ticks_ = TicksAt(startMicros_ + elapsedMicros_);
+  }
   // Elapsed microseconds since the start; set by the backend.
-  void SetElapsed(int64_t micros) { elapsedMicros_ = micros; }
+  void SetElapsed(int64_t micros) {
+    elapsedMicros_ = micros;
+    ticks_ = TicksAt(startMicros_ + elapsedMicros_);
+  }
   int64_t Elapsed() const { return elapsedMicros_; }
 
   // Ticks counted since the start of the day the clock started in; never
   // goes back (the periodic event counts with it).
-  int64_t MonotonicTicks() const { return TicksAt(startMicros_ + elapsedMicros_); }
+  // Counted when the time is set: the periodic event asks at every safe
+  // point, far more often than the time changes in a program that never
+  // waits.
+  int64_t MonotonicTicks() const { return ticks_; }
   // Ticks since the last midnight: back to 0 when midnight passes.
   uint32_t TicksSinceMidnight() const { return static_cast<uint32_t>(MonotonicTicks() % kTicksPerDay); }
   // Time of day in single-precision seconds at tick resolution.
@@ -45,6 +54,7 @@ class Clock {
  private:
   int64_t startMicros_;
   int64_t elapsedMicros_ = 0;
+  int64_t ticks_;
 };
 
 }  // namespace platform

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 #include <iterator>
 
 #include "platform/cp437.h"
@@ -108,6 +109,10 @@ namespace platform {
 namespace {
 
 constexpr double kRefreshMs = 1000.0 / 60;
+// Within a slice the clock is read about this often (see PumpInSlice),
+// after at most this many key polls.
+constexpr double kClockEveryMs = 0.25;
+constexpr int kMostPollsPerClock = 4096;
 // Keys the page sent that the keyboard buffer has no room for yet wait
 // here, up to this many.
 constexpr size_t kMostWaitingKeys = 256;
@@ -367,11 +372,20 @@ void WebMachine::ShowFocus() {
   web_focus(numbers, static_cast<int>(std::size(numbers)), Cp437ToUtf8(fieldTyped_).c_str());
 }
 
-void WebMachine::Pump() {
+void WebMachine::ReadClock() {
   nowMs_ = web_now_ms();
   // A replay's clock stands at 0 until the program first reads it.
   if (Replaying() && !FirstClockRead()) startMs_ = nowMs_;
   GetClock().SetElapsed(static_cast<int64_t>((nowMs_ - startMs_) * 1000));
+}
+
+void WebMachine::Pump() {
+  if (pollInSlice_) {
+    pollInSlice_ = false;
+    PumpInSlice();
+    return;
+  }
+  ReadClock();
   PersistAfterSave();
   TakeEvents();
   if (Replaying() && FeedDueReplay()) inputSeen_ = true;
@@ -407,13 +421,19 @@ void WebMachine::PresentIfDue(bool atOnce) {
 void WebMachine::ShowChangedRows(MouseStatus pointer, std::optional<int> pointerWasAt) {
   int w = 0, h = 0;
   PictureSize(Mode(), w, h);
+  if (Mode() == VideoMode::Graphics360x480x256) {
+    int top = 0, bottom = h - 1;
+    const uint32_t border = ComposeChanged256(top, bottom);
+    web_present(picture_.data() + static_cast<std::ptrdiff_t>(std::min(top, h)) * w, w, h, top, bottom, border);
+    return;
+  }
   const size_t size = static_cast<size_t>(w * h);
   const bool fresh = picture_.size() != size;
   picture_.resize(size);
   composed_.resize(size);
   // The rows that can differ from the picture on the page: in the 16-colour
   // mode, those written since it was shown and those the pointer left and
-  // covers now; all of them otherwise.
+  // covers now; all of them in the text mode.
   const Vga16::Rows written = Screen16().TakeWrittenRows();
   const bool whole = fresh || Mode() != VideoMode::Graphics640x480x16;
   std::array<Vga16::Rows, 3> ranges{whole ? Vga16::Rows{0, h - 1} : written};
@@ -450,6 +470,33 @@ void WebMachine::ShowChangedRows(MouseStatus pointer, std::optional<int> pointer
   web_present(picture_.data() + at(std::min(top, h)), w, h, top, bottom, border);
 }
 
+uint32_t WebMachine::ComposeChanged256(int& top, int& bottom) {
+  // The 256-colour screen has no pointer over it: the rows that changed are
+  // found in video memory, a quarter of the picture's bytes, against a copy
+  // of what was shown, and only they are composed, into the picture itself.
+  const Vga256& screen = Screen256();
+  constexpr size_t kW = Vga256::kWidth, kSize = kW * Vga256::kHeight;
+  const uint8_t* pixels = screen.Pixels();
+  bool samePalette = true;
+  for (int i = 0; i < 256 && samePalette; ++i) samePalette = screen.Palette(i) == shownPalette_[static_cast<size_t>(i)];
+  if (picture_.size() == kSize && shownPixels_.size() == kSize && samePalette) {
+    const auto same = [&](int y) {
+      const size_t at = static_cast<size_t>(y) * kW;
+      return std::memcmp(pixels + at, shownPixels_.data() + at, kW) == 0;
+    };
+    while (top <= bottom && same(top)) ++top;
+    while (bottom >= top && same(bottom)) --bottom;
+  } else {
+    picture_.resize(kSize);
+    shownPixels_.resize(kSize);
+    for (int i = 0; i < 256; ++i) shownPalette_[static_cast<size_t>(i)] = screen.Palette(i);
+  }
+  const size_t from = static_cast<size_t>(top) * kW, to = static_cast<size_t>(bottom + 1) * kW;
+  if (from < to) std::memcpy(shownPixels_.data() + from, pixels + from, to - from);
+  // Rows top to bottom (none when top > bottom); the border in any case.
+  return ComposePicture(*this, MouseStatus{}, -1, top, bottom, PixelOrder::kAbgr, picture_);
+}
+
 void WebMachine::ModeChanged() {
   int w = 0, h = 0;
   PictureSize(Mode(), w, h);
@@ -466,20 +513,42 @@ void WebMachine::KeyPolled() {
   ++keyPolls_;
   PersistAfterSave();
   FeedWaitingKeys();
-  // The time of the last pump, at most one pass old, tells when the
-  // refresh is over.
-  if (nowMs_ - lastYieldMs_ >= kRefreshMs) {
-    lastYieldMs_ = nowMs_;
-    if (slicing_) {
+  // The time of the last look at the clock tells when the refresh is over.
+  const bool refreshOver = nowMs_ - lastYieldMs_ >= kRefreshMs;
+  if (slicing_) {
+    pollInSlice_ = !Replaying();
+    if (refreshOver) {
+      lastYieldMs_ = nowMs_;
       sliceOver_ = true;
-    } else {
-      web_yield(static_cast<double>(keyPolls_));
     }
+  } else if (refreshOver) {
+    lastYieldMs_ = nowMs_;
+    web_yield(static_cast<double>(keyPolls_));
   }
 }
 
-void WebMachine::RunInSlices(std::function<bool()> step, std::function<void()> done) {
-  step_ = std::move(step);
+void WebMachine::PumpInSlice() {
+  // Within a slice the page has no turn: its input arrives only between
+  // slices (taken at each slice's start), and the picture is shown at each
+  // slice's end. So a key poll's pump only looks at the clock (for the
+  // periodic event and the slice's end), and that only every few polls:
+  // about every kClockEveryMs, as many polls as take that long here.
+  // Asking the page for the time at every poll costs a frame more than
+  // anything else of the machine.
+  if (--untilClock_ > 0) return;
+  const double before = nowMs_;
+  ReadClock();
+  const double since = nowMs_ - before;
+  if (since < kClockEveryMs / 2 && clockEvery_ < kMostPollsPerClock) {
+    clockEvery_ *= 2;
+  } else if (since > kClockEveryMs * 2 && clockEvery_ > 1) {
+    clockEvery_ /= 2;
+  }
+  untilClock_ = clockEvery_;
+}
+
+void WebMachine::StartSlices(std::function<bool()> slice, std::function<void()> done) {
+  slice_ = std::move(slice);
   done_ = std::move(done);
   slicing_ = true;
   lastYieldMs_ = web_now_ms();
@@ -487,16 +556,20 @@ void WebMachine::RunInSlices(std::function<bool()> step, std::function<void()> d
 }
 
 void WebMachine::Slice() {
-  // Steps until a key poll finds the slice's time up; the page then has
-  // its turn (input, the picture on the screen) before the next slice.
+  // What came while the page had its turn (the time, input), then steps
+  // until a key poll finds the slice's time up; the picture of its last
+  // frame is shown, and the page has its turn before the next slice.
   sliceOver_ = false;
-  while (!sliceOver_) {
-    if (step_()) {
-      slicing_ = false;
-      done_();
-      return;
-    }
+  ReadClock();
+  untilClock_ = clockEvery_;
+  PersistAfterSave();
+  TakeEvents();
+  if (slice_()) {
+    slicing_ = false;
+    done_();
+    return;
   }
+  PresentIfDue(true);
   web_next_slice(this, static_cast<double>(keyPolls_));
 }
 

@@ -3,6 +3,7 @@
 // WebAudio for the speaker, the page's clock, and VESKA.CFG kept in the
 // browser's local storage. Built with emscripten; the program's loops run
 // unchanged, suspended (ASYNCIFY) while they wait so that the page lives.
+#include <array>
 #include <cstdint>
 #include <deque>
 #include <functional>
@@ -60,8 +61,20 @@ class WebMachine : public Machine {
   // For a program that never idles (TIRMOL): runs `step` again and again,
   // in slices of about one display refresh between which the page has its
   // turn, until it returns true; then `done`. Returns at once; the page
-  // calls each slice, so that the program needs no suspending at all.
-  void RunInSlices(std::function<bool()> step, std::function<void()> done);
+  // calls each slice, so that the program needs no suspending at all. The
+  // loop over the steps is made here, with `step` inlined into it: a frame
+  // costs no call through a function object.
+  template <typename Step>
+  void RunInSlices(Step step, std::function<void()> done) {
+    StartSlices(
+        [this, step]() mutable {
+          while (!sliceOver_) {
+            if (step()) return true;
+          }
+          return false;
+        },
+        std::move(done));
+  }
   // One slice; the page's scheduler calls it.
   void Slice();
 
@@ -77,11 +90,22 @@ class WebMachine : public Machine {
   void IdleWait(bool inputWaiting) override;
 
  private:
+  // `slice` runs the steps of one slice: true when the program is done.
+  void StartSlices(std::function<bool()> slice, std::function<void()> done);
+  // The page's clock, read now.
+  void ReadClock();
+  // The pump of a key poll within a slice (see there).
+  void PumpInSlice();
   void TakeEvents();
   void PresentIfDue(bool atOnce);
   // Shows the rows of the picture that changed; pointerWasAt: where the
-  // pointer was shown, when it moved or was shown or hidden since.
+  // pointer was shown, when it moved or was shown or hidden since (the
+  // 16-colour mode; the 256-colour mode has no pointer).
   void ShowChangedRows(MouseStatus pointer, std::optional<int> pointerWasAt);
+  // In the 256-colour mode: composes into picture_ the rows from `top` to
+  // `bottom` (the whole picture when called) narrowed to those that
+  // changed since the last present; returns the border's colour.
+  uint32_t ComposeChanged256(int& top, int& bottom);
   // The page's text field now holds `utf8`: what changed is typed.
   void FieldEdited(const std::string& utf8);
   // The page cancelled a touch drag: the left button goes up where that
@@ -110,13 +134,21 @@ class WebMachine : public Machine {
   std::vector<uint8_t> lastRead_;   // the file as the last open read it
   std::vector<uint32_t> picture_;   // what the page shows
   std::vector<uint32_t> composed_;  // the next picture, while it is compared
+  // In the 256-colour mode: video memory and the palette as last shown.
+  std::vector<uint8_t> shownPixels_;
+  std::array<Rgb6, 256> shownPalette_{};
   double startMs_ = 0, lastPresentMs_ = -1e9, lastYieldMs_ = 0;
   double nowMs_ = 0;          // the page's clock at the last pump
   double lastWaitMs_ = -1e9;  // when the program's last wait ended
-  // In slices: the step and the end, and whether this slice's time is up.
-  std::function<bool()> step_;
+  // In slices: the slice's loop and the end, and whether this slice's time
+  // is up.
+  std::function<bool()> slice_;
   std::function<void()> done_;
   bool slicing_ = false, sliceOver_ = false;
+  // In a slice, the pump that follows a key poll is the short one; the
+  // clock is read every `clockEvery_` of them, `untilClock_` polls from now.
+  bool pollInSlice_ = false;
+  int clockEvery_ = 1, untilClock_ = 1;
   uint64_t shownGeneration_ = ~0ull;
   int shownX_ = -1, shownY_ = -1, shownVisibility_ = 1;
   VideoMode shownMode_ = VideoMode::Text80x25;

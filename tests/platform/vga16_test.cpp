@@ -21,10 +21,30 @@ TEST(Vga16, TellsWhichRowsWereWrittenSinceTheLastLook) {
   const std::vector<RowsCase> cases = {
       {"nothing", [](Vga16&) {}, Vga16::kHeight, -1},
       {"a pixel", [](Vga16& s) { s.Set(639, 7, 3); }, 7, 7},
-      {"a row and a pixel below it", [](Vga16& s) { s.FillRow(100, 0, 639, 1); s.Set(0, 479, 1); }, 100, 479},
-      {"rows out of order", [](Vga16& s) { s.Set(5, 300, 2); s.FillRow(12, 3, 4, 2); s.Set(1, 40, 2); }, 12, 300},
-      {"a palette entry, seen in every row", [](Vga16& s) { s.SetPalette(4, {1, 2, 3}); }, 0, Vga16::kHeight - 1},
-      {"the whole memory cleared", [](Vga16& s) { s.Set(1, 1, 1); s.Clear(); }, 0, Vga16::kHeight - 1},
+      {"a row and a pixel below it",
+       [](Vga16& s) {
+         s.FillRow(100, 0, 639, 1);
+         s.Set(0, 479, 1);
+       },
+       100, 479},
+      {"rows out of order",
+       [](Vga16& s) {
+         s.Set(5, 300, 2);
+         s.FillRow(12, 3, 4, 2);
+         s.Set(1, 40, 2);
+       },
+       12, 300},
+      {"a palette entry, seen in every row",
+       [](Vga16& s) {
+         s.SetPalette(4, {1, 2, 3});
+       },
+       0, Vga16::kHeight - 1},
+      {"the whole memory cleared",
+       [](Vga16& s) {
+         s.Set(1, 1, 1);
+         s.Clear();
+       },
+       0, Vga16::kHeight - 1},
   };
   for (const RowsCase& c : cases) {
     Vga16 screen;

@@ -40,7 +40,6 @@ class VeskaPageRun {
     this.notice = $("notice");
     this.context = this.canvas.getContext("2d");
     this.events = [];
-    this.image = null;
     this.shownBorder = -1;
     this.audio = null;
     this.nextTone = 0;
@@ -302,17 +301,15 @@ class VeskaPageRun {
   mode(w, h) {
     this.canvas.width = w;
     this.canvas.height = h;
-    this.image = this.context.createImageData(w, h);
     this.layout();
   }
 
   // Rows top to bottom of the picture changed (none when top > bottom):
-  // only they are repainted.
+  // only they are repainted, straight from the program's memory.
   present(rows, w, h, top, bottom, border) {
-    if (!this.image || this.image.width !== w || this.image.height !== h) this.image = this.context.createImageData(w, h);
     if (top <= bottom) {
-      this.image.data.set(rows, top * w * 4);
-      this.context.putImageData(this.image, 0, 0, 0, top, w, bottom - top + 1);
+      const image = new ImageData(new Uint8ClampedArray(rows.buffer, rows.byteOffset, rows.length), w, bottom - top + 1);
+      this.context.putImageData(image, 0, top);
     }
     if ((window.devicePixelRatio || 1) !== this.laidOutRatio) this.layout();
     // The border colour only when it changed: a new style repaints the page.
