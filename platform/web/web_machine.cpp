@@ -111,7 +111,7 @@ namespace {
 constexpr double kRefreshMs = 1000.0 / 60;
 // Within a slice the clock is read about this often (see PumpInSlice),
 // after at most this many key polls.
-constexpr double kClockEveryMs = 0.25;
+constexpr double kClockEveryMs = 0.5;
 constexpr int kMostPollsPerClock = 4096;
 // Keys the page sent that the keyboard buffer has no room for yet wait
 // here, up to this many.
