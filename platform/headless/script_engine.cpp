@@ -172,7 +172,7 @@ bool ScriptEngine::Query(const std::string& command, const std::string& rest, st
     int w = 0, h = 0;
     const auto rgb = ScreenRgb(machine_, w, h);
     std::string why;
-    if (!WritePng(args[0], w, h, rgb, why)) return error = why, false;
+    if (!WritePng(shotPath_.empty() ? args[0] : shotPath_, w, h, rgb, why)) return error = why, false;
   } else if (command == "tones") {
     if (!args.empty()) return error = "tones takes nothing", false;
     for (const ToneRecord& t : machine_.Tones()) {

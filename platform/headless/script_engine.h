@@ -35,6 +35,9 @@ class ScriptEngine {
   ScriptEngine(HeadlessMachine& machine, std::ostream& out, std::ostream& err);
 
   void AddQueries(QueryHandler handler) { queries_.push_back(std::move(handler)); }
+  // Every `shot` is written to `path` instead of the file it names: for
+  // scripts that may name any file at all (a fuzzer's).
+  void WriteShotsTo(std::string path) { shotPath_ = std::move(path); }
 
   // Starts `program` and runs the script against it. Returns the engine's
   // exit status: 0, or 2 for a line it cannot read (3 when the program
@@ -60,6 +63,7 @@ class ScriptEngine {
   std::ostream& out_;
   std::ostream& err_;
   std::vector<QueryHandler> queries_;
+  std::string shotPath_;
   // Adds frames the script asks for; false with `error` set past the bound.
   bool CountFrames(int64_t frames, std::string& error);
   int64_t frames_ = 0;  // asked for by the waits and frames so far

@@ -54,6 +54,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   platform::HeadlessMachine machine(cl->machine);
   std::ostringstream out, err;
   platform::ScriptEngine engine(machine, out, err);
+  // The PNG is made, but no file of the fuzzer's naming is written.
+  engine.WriteShotsTo("/dev/null");
   std::istringstream script(text);
   const int status = engine.Run(script, [&machine] {
     while (true) {
