@@ -5,7 +5,10 @@
 # Only main catches an exception (ProgramExit): the other functions are
 # built without the wrappers that catching needs.
 set(WEB_EXCEPTIONS -fexceptions "-sEXCEPTION_CATCHING_ALLOWED=[main,__original_main,__main_void,__main_argc_argv]")
-add_compile_options(${WEB_EXCEPTIONS})
+# Bulk memory: clearing and copying memory (the screens, the composed
+# picture) are single instructions, not loops the browser's first,
+# unoptimised compilation runs while the program starts.
+add_compile_options(${WEB_EXCEPTIONS} -mbulk-memory)
 add_subdirectory(platform)
 add_subdirectory(game)
 add_subdirectory(demo)
@@ -18,9 +21,11 @@ add_subdirectory(demo)
 # slices the page calls (WebMachine::RunInSlices), so it is built without
 # ASYNCIFY and keeps its runtime after main returns. The .wasm is compiled
 # by the page while it streams (veska-page.js), and only the runtime
-# functions the page calls are exported.
-set(WEB_LINK ${WEB_EXCEPTIONS} -sENVIRONMENT=web -sALLOW_MEMORY_GROWTH=1
-    -sINCOMING_MODULE_JS_API=[arguments,canvas,preRun,print,printErr,instantiateWasm,onAbort])
+# functions the page calls are exported. The runtime sets up its file
+# system just before main (platform/web/runtime_start.js).
+set(WEB_RUNTIME_START ${CMAKE_SOURCE_DIR}/platform/web/runtime_start.js)
+set(WEB_LINK ${WEB_EXCEPTIONS} -mbulk-memory -sENVIRONMENT=web -sALLOW_MEMORY_GROWTH=1 --js-library ${WEB_RUNTIME_START}
+    -sINCOMING_MODULE_JS_API=[arguments,canvas,print,printErr,instantiateWasm,onAbort])
 set(SITE ${CMAKE_BINARY_DIR}/site)
 find_program(NODE NAMES node nodejs REQUIRED)
 add_executable(veska2-web programs/veska2_web.cpp)
@@ -42,6 +47,7 @@ target_link_options(tirmol-web PRIVATE "-sEXPORTED_FUNCTIONS=['_main','_veska_sl
 foreach(target veska2-web tirmol-web)
   string(REPLACE "-web" "" name ${target})
   target_link_options(${target} PRIVATE ${WEB_LINK})
+  set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${WEB_RUNTIME_START})
   set_target_properties(${target} PROPERTIES OUTPUT_NAME ${name} SUFFIX ".js" RUNTIME_OUTPUT_DIRECTORY ${SITE})
   # Pre-compressed copies beside each file, for servers that serve them.
   add_custom_command(TARGET ${target} POST_BUILD
