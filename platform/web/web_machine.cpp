@@ -9,7 +9,6 @@
 #include <iterator>
 
 #include "platform/cp437.h"
-#include "platform/local_date.h"
 #include "platform/picture.h"
 #include "platform/web/web_storage.h"
 #include "platform/web/whole_file.h"
@@ -71,6 +70,15 @@ EM_JS(void, web_next_slice, (void* machine, double keyPolls), {
 });
 
 EM_JS(double, web_now_ms, (), { return performance.now(); });
+
+// Today's date by the page's clock, as YYYY-MM-DD: straight from the
+// browser, since the C library's local time first works out the time
+// zone's names, a millisecond of the start-up.
+EM_JS(void, web_local_date, (char* out, int size), {
+  const d = new Date();
+  const two = n => String(n).padStart(2, "0");
+  stringToUTF8(d.getFullYear() + "-" + two(d.getMonth() + 1) + "-" + two(d.getDate()), out, size);
+});
 
 // The time of day the page asks for (its ?time=HH:MM:SS), or now.
 EM_JS(double, web_local_micros, (), {
@@ -148,7 +156,9 @@ std::string PcKey(const std::string& name, bool shift, bool ctrl) {
 
 WebMachine::WebMachine(int64_t startMicros, std::string persistName)
     : Machine(startMicros), persistName_(std::move(persistName)), startMs_(web_now_ms()), lastYieldMs_(startMs_) {
-  SetRunInfo({"", "", LocalDate()});
+  char date[16];
+  web_local_date(date, sizeof date);
+  SetRunInfo({"", "", date});
   FeedMove(320, 240);
 }
 
@@ -160,7 +170,9 @@ void WebMachine::KeepAlso(const std::vector<std::string>& names) {
   for (const std::string& name : names) {
     bool readable = true;
     alsoKept_.emplace_back(name, web_storage::Load(name, readable).value_or(std::vector<uint8_t>{}));
-    WriteWholeFile(name, alsoKept_.back().second);
+    // None kept: no file. The machine reads a missing file as an empty one,
+    // and the game creates it when it keeps a replay.
+    if (!alsoKept_.back().second.empty()) WriteWholeFile(name, alsoKept_.back().second);
   }
 }
 
