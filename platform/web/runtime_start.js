@@ -1,4 +1,7 @@
-// How the runtime starts in the page (linked with --js-library).
+// How the runtime starts in the page (linked with --js-library): with
+// fewer error objects made, since each one made while the browser's
+// developer tools are open (as the tests and the bench drive it) costs a
+// stack trace with source positions.
 //
 // The runtime sets up its in-memory file system (its folders and devices)
 // just before the program starts, with the rest of its start-up, and not
@@ -19,3 +22,21 @@ mergeInto(LibraryManager.library, {
     return code.replace("FS.staticInit();", "addOnPreRun(FS.staticInit);");
   },
 });
+
+// Creating a file or a folder first asks whether its name is taken, and
+// the file system answers by looking the name up, which throws and catches
+// an error when the name is free (the usual case). For a folder in memory
+// the answer comes from the file system's table of names, where that
+// lookup finds them, with no error; any other folder is asked as before.
+const fileSystem = LibraryManager.library.$FS;
+if (!/FS\.lookupNode\(dir, name\)/.test(fileSystem.mayCreate.toString())) {
+  throw new Error("runtime_start.js: this runtime's file system no longer asks FS.lookupNode whether a name is taken");
+}
+fileSystem.mayCreateByLookup = fileSystem.mayCreate;
+fileSystem.mayCreate = function(dir, name) {
+  if (dir.node_ops.lookup !== MEMFS.node_ops.lookup || FS.mayLookup(dir)) return FS.mayCreateByLookup(dir, name);
+  for (var node = FS.nameTable[FS.hashName(dir.id, name)]; node; node = node.name_next) {
+    if (node.parent.id === dir.id && node.name === name) return {{{ cDefine('EEXIST') }}};
+  }
+  return FS.nodePermissions(dir, "wx");
+};
