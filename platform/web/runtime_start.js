@@ -1,7 +1,4 @@
-// How the runtime starts in the page (linked with --js-library): with
-// fewer error objects made, since each one made while the browser's
-// developer tools are open (as the tests and the bench drive it) costs a
-// stack trace with source positions.
+// How the runtime starts in the page (linked with --js-library).
 //
 // The runtime sets up its in-memory file system (its folders and devices)
 // just before the program starts, with the rest of its start-up, and not
