@@ -38,7 +38,10 @@ class VeskaPageRun {
     this.message = $("message");
     this.restart = $("restart");
     this.notice = $("notice");
-    this.context = this.canvas.getContext("2d");
+    // A low-latency canvas: what is put on it is shown without waiting for
+    // the page's next frame to be committed, which costs the page a commit
+    // (a copy of the whole canvas) at each picture (the clock's second).
+    this.context = this.canvas.getContext("2d", {desynchronized: true});
     this.events = [];
     this.shownBorder = -1;
     this.audio = null;
