@@ -447,31 +447,34 @@ void WebMachine::ShowChangedRows(MouseStatus pointer, std::optional<int> pointer
   // mode, those written since it was shown and those the pointer left and
   // covers now; all of them in the text mode.
   const Vga16::Rows written = Screen16().TakeWrittenRows();
-  const bool whole = fresh || Mode() != VideoMode::Graphics640x480x16;
-  std::array<Vga16::Rows, 3> ranges{whole ? Vga16::Rows{0, h - 1} : written};
-  if (!whole && pointerWasAt) {
-    ranges[1] = {*pointerWasAt, *pointerWasAt + PointerHeight() - 1};
-    ranges[2] = {pointer.y, pointer.y + PointerHeight() - 1};
-  }
-  // Of those, only the rows that differ from the page's are handed over
-  // (all of them for a new mode): the page repaints just those.
   const auto at = [&](int y) { return static_cast<std::ptrdiff_t>(y) * w; };
   const auto same = [&](int y) {
     return !fresh && std::equal(composed_.begin() + at(y), composed_.begin() + at(y + 1), picture_.begin() + at(y));
   };
+  const auto compose = [&](int from, int to) {
+    return ComposePicture(*this, pointer, Mouse().Visibility(), from, to, PixelOrder::kAbgr, composed_);
+  };
+  if (fresh || Mode() != VideoMode::Graphics640x480x16) {
+    const uint32_t border = compose(0, h - 1);
+    int top = 0, bottom = h - 1;
+    while (top <= bottom && same(top)) ++top;
+    while (bottom >= top && same(bottom)) --bottom;
+    picture_.swap(composed_);
+    web_present(picture_.data() + at(std::min(top, h)), w, h, top, bottom, border);
+    return;
+  }
+  std::array<Vga16::Rows, 3> ranges{written};
+  if (pointerWasAt) {
+    ranges[1] = {*pointerWasAt, *pointerWasAt + PointerHeight() - 1};
+    ranges[2] = {pointer.y, pointer.y + PointerHeight() - 1};
+  }
+  // Of those, only the rows that differ from the page's are handed over:
+  // the page repaints just those.
   uint32_t border = 0;
   int top = h, bottom = -1;
   for (const Vga16::Rows& r : ranges) {
     const int from = std::max(r.top, 0), to = std::min(r.bottom, h - 1);
-    border = ComposePicture(*this, pointer, Mouse().Visibility(), from, to, PixelOrder::kAbgr, composed_);
-    if (whole) {
-      top = from;
-      bottom = to;
-      while (top <= bottom && same(top)) ++top;
-      while (bottom >= top && same(bottom)) --bottom;
-      picture_.swap(composed_);
-      break;
-    }
+    border = compose(from, to);
     for (int y = from; y <= to; ++y) {
       if (same(y)) continue;
       std::copy(composed_.begin() + at(y), composed_.begin() + at(y + 1), picture_.begin() + at(y));
