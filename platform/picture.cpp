@@ -32,6 +32,12 @@ void PictureSize(VideoMode mode, int& width, int& height) {
 
 int PointerHeight() { return static_cast<int>(kArrow.size()); }
 
+ShownPicture ShownPicture::Now(const Machine& machine, MouseStatus pointer, int visibility) {
+  const bool wide = machine.Mode() == VideoMode::Graphics360x480x256;
+  return {wide ? machine.Screen256().Generation() : machine.Screen16().Generation(), machine.Mode(), pointer.x,
+          pointer.y, visibility};
+}
+
 uint32_t ComposePicture(const Machine& machine, MouseStatus pointer, int visibility, int rowFrom, int rowTo,
                         PixelOrder order, std::vector<uint32_t>& out) {
   const uint32_t black = 0xFF000000u;  // the same in both orders

@@ -26,4 +26,28 @@ uint32_t ComposePicture(const Machine& machine, MouseStatus pointer, int visibil
 // How many rows the pointer covers from its hot spot down.
 int PointerHeight();
 
+// What a backend's last present showed: the video memory's generation in
+// its mode, and the pointer's place and visibility (shown at 0). A present
+// compares it with what would be shown now to know what changed.
+struct ShownPicture {
+  uint64_t generation = ~0ull;
+  VideoMode mode = VideoMode::Text80x25;
+  int x = -1, y = -1, visibility = 1;
+
+  // What `machine` would show now with the pointer at `pointer`.
+  static ShownPicture Now(const Machine& machine, MouseStatus pointer, int visibility);
+  // The screen's memory, its mode or the pointer's visibility differ.
+  bool PictureDiffers(const ShownPicture& now) const {
+    return generation != now.generation || mode != now.mode || visibility != now.visibility;
+  }
+  // The pointer moved, or was shown or hidden.
+  bool PointerDiffers(const ShownPicture& now) const {
+    return visibility != now.visibility || x != now.x || y != now.y;
+  }
+  bool Differs(const ShownPicture& now) const { return PictureDiffers(now) || x != now.x || y != now.y; }
+  // The next present shows the picture whatever changed (a new mode, a
+  // window shown again).
+  void Forget() { generation = ~0ull; }
+};
+
 }  // namespace platform

@@ -69,7 +69,7 @@ class SdlMachine : public Machine {
   bool WindowKey(const SDL_Keysym& key);
   void WindowEvent(const SDL_WindowEvent& event);
   void ToggleFullScreen();
-  void PresentIfDue(std::chrono::steady_clock::time_point now, bool atOnce);
+  void PresentIfDue(std::chrono::steady_clock::time_point at, bool atOnce);
   void EndOfStartUp();
   void AfterFirstPicture();
   void PresentWithRenderer(bool wide, uint32_t border);

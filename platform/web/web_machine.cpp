@@ -411,21 +411,15 @@ void WebMachine::Pump() {
 
 void WebMachine::PresentIfDue(bool atOnce) {
   const MouseStatus pointer = Mouse().Peek();
-  const bool wide = Mode() == VideoMode::Graphics360x480x256;
-  const uint64_t generation = wide ? Screen256().Generation() : Screen16().Generation();
-  const bool changed = generation != shownGeneration_ || Mode() != shownMode_ ||
-                       Mouse().Visibility() != shownVisibility_ || pointer.x != shownX_ || pointer.y != shownY_;
+  const ShownPicture now = ShownPicture::Now(*this, pointer, Mouse().Visibility());
+  const bool changed = shown_.Differs(now);
   presentPending_ = changed;
   if (!MayPresent(changed, nowMs_ - lastPresentMs_, kRefreshMs, atOnce)) return;
   presentPending_ = false;
   lastPresentMs_ = nowMs_;
-  const bool pointerChanged = Mouse().Visibility() != shownVisibility_ || pointer.x != shownX_ || pointer.y != shownY_;
-  const int pointerWasAt = shownY_;
-  shownGeneration_ = generation;
-  shownMode_ = Mode();
-  shownVisibility_ = Mouse().Visibility();
-  shownX_ = pointer.x;
-  shownY_ = pointer.y;
+  const bool pointerChanged = shown_.PointerDiffers(now);
+  const int pointerWasAt = shown_.y;
+  shown_ = now;
   ShowChangedRows(pointer, pointerChanged ? std::optional<int>(pointerWasAt) : std::nullopt);
   ShowFocus();
 }
@@ -516,7 +510,7 @@ void WebMachine::ModeChanged() {
   int w = 0, h = 0;
   PictureSize(Mode(), w, h);
   web_mode(w, h);
-  shownGeneration_ = ~0ull;
+  shown_.Forget();
   picture_.clear();  // the page's canvas starts afresh
 }
 

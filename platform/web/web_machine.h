@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "platform/machine.h"
+#include "platform/picture.h"
 #include "platform/web/page_focus.h"
 
 namespace platform {
@@ -149,9 +150,7 @@ class WebMachine : public Machine {
   // clock is read every `clockEvery_` of them, `untilClock_` polls from now.
   bool pollInSlice_ = false;
   int clockEvery_ = 1, untilClock_ = 1;
-  uint64_t shownGeneration_ = ~0ull;
-  int shownX_ = -1, shownY_ = -1, shownVisibility_ = 1;
-  VideoMode shownMode_ = VideoMode::Text80x25;
+  ShownPicture shown_;  // what the last present showed
   bool inputSeen_ = false, presentPending_ = false;
   uint64_t keyPolls_ = 0;
   std::deque<std::string> waitingKeys_;
