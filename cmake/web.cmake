@@ -91,9 +91,11 @@ foreach(page "index;veska2;${VESKA2_TITLE};VESKA2;VESKA.CFG" "tirmol;tirmol;${TI
   configure_file(${PAGE_DIR}/page.html.in ${SITE}/${PAGE_FILE}.html @ONLY)
   configure_file(${PAGE_DIR}/manifest.webmanifest.in ${SITE}/${PAGE_PROGRAM}.webmanifest @ONLY)
 endforeach()
-# The pages' icons, drawn from the programs' own by a tool built for node.
-add_executable(make-page-icons platform/web/make_page_icons.cpp)
+# The pages' icons, drawn from the programs' own by the icon tool built for
+# node.
+add_executable(make-page-icons tools/make_icons.cpp)
 target_link_libraries(make-page-icons PRIVATE veska_game tirmol_demo)
+target_compile_definitions(make-page-icons PRIVATE VESKA_DESKTOP_ICONS=0)
 target_link_options(make-page-icons PRIVATE ${WEB_EXCEPTIONS} -sENVIRONMENT=node -sNODERAWFS=1
                     -sALLOW_MEMORY_GROWTH=1 -sWASM_ASYNC_COMPILATION=0)
 find_program(VESKA_NODE NAMES node nodejs REQUIRED)
@@ -102,7 +104,7 @@ foreach(size 16 32 192 512)
   list(APPEND PAGE_ICONS ${SITE}/veska2-${size}.png ${SITE}/tirmol-${size}.png)
 endforeach()
 add_custom_command(OUTPUT ${PAGE_ICONS}
-                   COMMAND ${VESKA_NODE} $<TARGET_FILE:make-page-icons> ${SITE} 16 32 192 512
+                   COMMAND ${VESKA_NODE} $<TARGET_FILE:make-page-icons> --page ${SITE} 16 32 192 512
                    DEPENDS make-page-icons COMMENT "Drawing the pages' icons")
 # The service worker lists every file of the site; its version follows
 # their bytes, so that a new build replaces what a browser kept.

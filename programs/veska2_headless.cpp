@@ -25,8 +25,8 @@ int main(int argc, char** argv) {
         game = std::make_unique<veska::Game>(machine);
         engine.AddQueries(veska::GameQueries(*game, machine));
         program = [&] { game->Run(); };
-        if (!cl.rawvf.empty()) {
-          after = [&, out = cl.rawvf](int status) {
+        if (const std::string out = cl.Option("--rawvf"); !out.empty()) {
+          after = [&, out](int status) {
             if (status != 0) return status;
             std::string why;
             const auto text = veska::RawVfText(*game, machine, why);
@@ -46,5 +46,6 @@ int main(int argc, char** argv) {
         }
         return true;
       }};
-  return platform::RunHeadlessTool(args, false, tool);
+  // --rawvf FILE: the replayed game's RawVF export, written to FILE.
+  return platform::RunHeadlessTool(args, false, tool, {{"--rawvf", "FILE", true}});
 }

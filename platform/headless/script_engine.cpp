@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -18,11 +19,13 @@
 namespace platform {
 
 std::optional<HeadlessCommandLine> ParseHeadlessCommandLine(const std::vector<std::string>& args, bool allowFrame,
+                                                            const std::vector<HeadlessOption>& options,
                                                             std::string& error) {
   HeadlessCommandLine cl;
   for (size_t i = 0; i < args.size(); ++i) {
     const std::string& a = args[i];
     const bool hasValue = i + 1 < args.size();
+    const bool own = std::any_of(options.begin(), options.end(), [&a](const HeadlessOption& o) { return o.name == a; });
     if (a == "--dir" && hasValue) {
       cl.machine.dir = args[++i];
     } else if (a == "--time" && hasValue) {
@@ -41,8 +44,8 @@ std::optional<HeadlessCommandLine> ParseHeadlessCommandLine(const std::vector<st
         return std::nullopt;
       }
       cl.frameMicros = *n;
-    } else if (!allowFrame && a == "--rawvf" && hasValue) {
-      cl.rawvf = args[++i];
+    } else if (own && hasValue) {
+      cl.options[a] = args[++i];
     } else if (!a.empty() && a[0] != '-' && cl.script.empty()) {
       cl.script = a;
     } else {
@@ -311,14 +314,16 @@ int RunScript(HeadlessCommandLine& cl, bool allowFrame, const HeadlessTool& tool
 
 }  // namespace
 
-int RunHeadlessTool(const std::vector<std::string>& args, bool allowFrame, const HeadlessTool& tool) {
+int RunHeadlessTool(const std::vector<std::string>& args, bool allowFrame, const HeadlessTool& tool,
+                    const std::vector<HeadlessOption>& options) {
   const std::string& name = tool.name;
   std::string error;
-  auto cl = ParseHeadlessCommandLine(args, allowFrame, error);
+  auto cl = ParseHeadlessCommandLine(args, allowFrame, options, error);
   if (!cl) {
     std::cerr << name << ": " << error << '\n'
-              << "usage: " << name << " [--dir DIR] [--time HH:MM:SS[.ss]]"
-              << (allowFrame ? " [--frame-us N]" : " [--rawvf FILE]") << " [SCRIPT]\n";
+              << "usage: " << name << " [--dir DIR] [--time HH:MM:SS[.ss]]" << (allowFrame ? " [--frame-us N]" : "");
+    for (const HeadlessOption& o : options) std::cerr << " [" << o.name << " " << o.value << "]";
+    std::cerr << " [SCRIPT]\n";
     return 2;
   }
   const int fd = OpenScript(name, cl->script);
@@ -346,9 +351,13 @@ int RunHeadlessTool(const std::vector<std::string>& args, bool allowFrame, const
       std::cerr << name << ": " << where << ": " << error << '\n';
       return 2;
     }
-  } else if (!cl->rawvf.empty()) {
-    std::cerr << name << ": --rawvf wants a replay (a script that starts '# " << tool.program << " replay')\n";
-    return 2;
+  } else {
+    for (const HeadlessOption& o : options) {
+      if (!o.wantsReplay || cl->Option(o.name).empty()) continue;
+      std::cerr << name << ": " << o.name << " wants a replay (a script that starts '# " << tool.program
+                << " replay')\n";
+      return 2;
+    }
   }
   return RunScript(*cl, allowFrame, tool, Input{fd, where, header, text, reader});
 }

@@ -3,6 +3,7 @@
 // queries (the language is described in docs/headless.md).
 #include <functional>
 #include <iosfwd>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -16,19 +17,36 @@
 
 namespace platform {
 
+// An option of one program's runner, `NAME VALUE` (say "--rawvf", "FILE");
+// `wantsReplay`: only with a replay for a script.
+struct HeadlessOption {
+  std::string name, value;
+  bool wantsReplay = false;
+};
+
 struct HeadlessCommandLine {
   HeadlessOptions machine;
   std::string script;  // empty: standard input
   int64_t frameMicros = 1000;
   bool timeGiven = false;
-  std::string rawvf;  // VESKA2's --rawvf FILE: where the export goes
+  std::map<std::string, std::string> options;  // the program's own options given, by name
+  // The value given for the program's option `name`, or "".
+  std::string Option(const std::string& name) const {
+    const auto it = options.find(name);
+    return it == options.end() ? std::string() : it->second;
+  }
 };
 
-// Reads [--dir DIR] [--time HH:MM:SS[.ss]] [--frame-us N] [--rawvf FILE]
-// [SCRIPT]; the frame option only when allowFrame, --rawvf only without. On a bad argument returns nothing and
-// sets `error`.
+// Reads [--dir DIR] [--time HH:MM:SS[.ss]] [--frame-us N] [SCRIPT] and the
+// program's own `options`; the frame option only when allowFrame. On a bad
+// argument returns nothing and sets `error`.
 std::optional<HeadlessCommandLine> ParseHeadlessCommandLine(const std::vector<std::string>& args, bool allowFrame,
+                                                            const std::vector<HeadlessOption>& options,
                                                             std::string& error);
+inline std::optional<HeadlessCommandLine> ParseHeadlessCommandLine(const std::vector<std::string>& args,
+                                                                   bool allowFrame, std::string& error) {
+  return ParseHeadlessCommandLine(args, allowFrame, {}, error);
+}
 
 class ScriptEngine {
  public:
@@ -89,7 +107,9 @@ struct HeadlessTool {
 // Runs a headless tool's main: parses the command line, opens the script
 // (a replay is read whole and checked first: a bad one gets one line and
 // status 2, and nothing runs), builds the machine and lets the tool set up.
-// Returns the process exit status.
-int RunHeadlessTool(const std::vector<std::string>& args, bool allowFrame, const HeadlessTool& tool);
+// `options`: the program's own, besides those of every runner. Returns the
+// process exit status.
+int RunHeadlessTool(const std::vector<std::string>& args, bool allowFrame, const HeadlessTool& tool,
+                    const std::vector<HeadlessOption>& options = {});
 
 }  // namespace platform

@@ -165,6 +165,16 @@ TEST(ScriptEngine, CommandLine) {
   auto frame = platform::ParseHeadlessCommandLine({"--frame-us", "250"}, true, error);
   ASSERT_TRUE(frame);
   EXPECT_EQ(frame->frameMicros, 250);
+
+  // A program's own option is known to its runner only, and wants a value.
+  const std::vector<platform::HeadlessOption> own = {{"--out", "FILE", false}};
+  auto given = platform::ParseHeadlessCommandLine({"--out", "o.txt", "s.txt"}, false, own, error);
+  ASSERT_TRUE(given) << error;
+  EXPECT_EQ(given->Option("--out"), "o.txt");
+  EXPECT_EQ(given->Option("--other"), "");
+  EXPECT_EQ(given->script, "s.txt");
+  EXPECT_FALSE(platform::ParseHeadlessCommandLine({"--out", "o.txt"}, false, error));
+  EXPECT_FALSE(platform::ParseHeadlessCommandLine({"--out"}, false, own, error));
 }
 
 namespace {
