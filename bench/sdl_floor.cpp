@@ -7,7 +7,6 @@
 
 #include <algorithm>
 #include <chrono>
-#include <clocale>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -24,11 +23,6 @@ long long SteadyMicros() {
 
 int main() {
   const long long entered = SteadyMicros();
-  // The character type of the environment, as VESKA2 takes it (for its
-  // titles): under the C locale, SDL's keyboard set-up has Xlib read its
-  // locale tables for C as well as for the environment's locale, time
-  // VESKA2 does not spend.
-  std::setlocale(LC_CTYPE, "");
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) return 1;
   const long long initialised = SteadyMicros();

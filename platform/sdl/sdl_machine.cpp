@@ -1,9 +1,6 @@
 #include "platform/sdl/sdl_machine.h"
 
 #include <SDL.h>
-#include <langinfo.h>
-
-#include <clocale>
 
 #include <algorithm>
 #include <chrono>
@@ -26,16 +23,6 @@ int64_t LocalMicrosSinceMidnight() {
   localtime_r(&t, &local);
   const auto sub = std::chrono::duration_cast<std::chrono::microseconds>(now.time_since_epoch()).count() % 1'000'000;
   return (static_cast<int64_t>(local.tm_hour) * 3600 + local.tm_min * 60 + local.tm_sec) * 1'000'000 + sub;
-}
-
-// Window titles arrive in UTF-8 and the windowing library converts them
-// through the C library's character type: under the C locale the "—" of a
-// title would not survive. The environment's own is taken, or C.UTF-8 when
-// that is not UTF-8 (LANG=C, or a locale that is not installed).
-void UseUtf8ForTitles() {
-  const char* set = std::setlocale(LC_CTYPE, "");
-  if (set && std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0) return;
-  if (!std::setlocale(LC_CTYPE, "C.UTF-8")) std::setlocale(LC_CTYPE, "C.utf8");
 }
 
 bool Set(const char* variable) {
@@ -62,7 +49,11 @@ bool StartSdl(sigset_t& hangUp, std::string& error) {
   // The window surface is filled by the program itself; an accelerated one
   // would start a whole OpenGL stack for nothing.
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-  UseUtf8ForTitles();
+  // The process keeps the C library's C locale: with a UTF-8 character
+  // type, SDL 2.26's event pump reads past the end of a buffer when a key
+  // comes whose keysym the keymap lacks (as when a tool or an input method
+  // maps one on a spare key code). The titles, which SDL would convert
+  // through the locale, go to the window's properties directly instead.
   const std::string where = std::string(" (DISPLAY=") + (display ? display : "") + ")";
   // The display libraries it tries print their own complaints (a missing
   // XDG_RUNTIME_DIR, say); the one line below says what matters.
@@ -99,6 +90,7 @@ bool OpenWindow(const std::string& title, SDL_Window*& window, SDL_Renderer*& re
   }
   window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 640 * scale, 480 * scale,
                             SDL_WINDOW_RESIZABLE);
+  SetWindowTitle(window, title);
   // Without a renderer the picture goes straight to the window surface,
   // sending only what changed.
   const bool rendererNamed = Set("SDL_RENDER_DRIVER");

@@ -5,6 +5,8 @@
 
 #include <algorithm>
 
+#include "platform/cp437.h"
+
 #if VESKA_HAVE_X11
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
@@ -26,19 +28,60 @@ bool X11Window(SDL_Window* window, Display*& display, Window& xwindow) {
   return true;
 }
 
+// The title as WM_NAME wants it: Latin-1 (a STRING) when every character
+// is in Latin-1, or else compound text, whose plain bytes are Latin-1 and
+// which carries the other characters in UTF-8 segments (ESC % G ... ESC %
+// @). Made here rather than by Xlib, which converts only through the
+// process's locale.
+std::string WmNameText(const std::string& title, bool& latin1) {
+  std::string out;
+  latin1 = true;
+  bool inUtf8 = false;
+  for (const char32_t c : DecodeUtf8(title)) {
+    if (c < 0x100) {
+      if (inUtf8) out += "\x1b%@";
+      inUtf8 = false;
+      out += static_cast<char>(c);
+      continue;
+    }
+    if (!inUtf8) out += "\x1b%G";
+    inUtf8 = true;
+    latin1 = false;
+    constexpr unsigned char kLead[] = {0, 0xC0, 0xE0, 0xF0};  // by the count of bytes that follow
+    const int extra = c < 0x800 ? 1 : c < 0x10000 ? 2 : 3;
+    out += static_cast<char>(kLead[extra] | (c >> (6 * extra)));
+    for (int k = extra - 1; k >= 0; --k) out += static_cast<char>(0x80 | ((c >> (6 * k)) & 0x3F));
+  }
+  if (inUtf8) out += "\x1b%@";
+  return out;
+}
+
 }  // namespace
 #endif
+
+void SetWindowTitle(SDL_Window* window, const std::string& title) {
+#if VESKA_HAVE_X11
+  Display* display = nullptr;
+  Window xwindow = 0;
+  if (!X11Window(window, display, xwindow)) return;
+  XChangeProperty(display, xwindow, XInternAtom(display, "_NET_WM_NAME", False),
+                  XInternAtom(display, "UTF8_STRING", False), 8, PropModeReplace,
+                  reinterpret_cast<const unsigned char*>(title.data()), static_cast<int>(title.size()));
+  XFlush(display);
+#else
+  (void)window, (void)title;
+#endif
+}
 
 void SetWindowTitleForOlderClients(SDL_Window* window, const std::string& title) {
 #if VESKA_HAVE_X11
   Display* display = nullptr;
   Window xwindow = 0;
   if (!X11Window(window, display, xwindow)) return;
-  char* text = const_cast<char*>(title.c_str());
-  XTextProperty property{};
-  if (Xutf8TextListToTextProperty(display, &text, 1, XStdICCTextStyle, &property) != Success) return;
-  XSetWMName(display, xwindow, &property);
-  XFree(property.value);
+  bool latin1 = true;
+  const std::string text = WmNameText(title, latin1);
+  XChangeProperty(display, xwindow, XA_WM_NAME, latin1 ? XA_STRING : XInternAtom(display, "COMPOUND_TEXT", False), 8,
+                  PropModeReplace, reinterpret_cast<const unsigned char*>(text.data()), static_cast<int>(text.size()));
   XFlush(display);
 #else
   (void)window, (void)title;

@@ -18,10 +18,16 @@ inline constexpr int kWindowIconSizes[] = {16, 32, 48, 64, 128};
 // and a window list each take the one they show; elsewhere the largest.
 void SetWindowIcons(SDL_Window* window, int width, int height, const std::vector<uint32_t>& argb);
 
+// Under X11, the window's _NET_WM_NAME: the title's UTF-8 bytes as they
+// are. SDL converts a title through the C library's character type, and
+// this process keeps the C locale (see StartSdl), where every character
+// beyond ASCII would be lost.
+void SetWindowTitle(SDL_Window* window, const std::string& title);
+
 // Under X11, the window's WM_NAME as the window-manager conventions want
 // it (Latin-1, or compound text when the title needs more), beside the
-// UTF-8 _NET_WM_NAME that SDL sets: the title must reach older clients
-// whole too, in any locale.
+// UTF-8 _NET_WM_NAME: the title must reach older clients whole too, in any
+// locale.
 void SetWindowTitleForOlderClients(SDL_Window* window, const std::string& title);
 
 // `argb` enlarged `scale` times by whole pixels.
