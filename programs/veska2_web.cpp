@@ -30,6 +30,7 @@ platform::PageFocus Focus(const veska::Game& g) {
   f.window = {w.WindowLeft(), w.WindowTop(), w.WindowRight(), w.WindowBottom()};
   const veska::Rect grab = veska::layout::TitleBarHit(w.BoardLeft(), w.BoardTop(), w.BoardRight());
   f.grab = {grab.x1, grab.y1, grab.x2, grab.y2};
+  f.board = {w.BoardLeft(), w.BoardTop(), w.BoardRight(), w.BoardBottom()};
   const auto dialog = g.DialogArea();
   if (!dialog) return f;
   f.dialog = {dialog->x1, dialog->y1, dialog->x2, dialog->y2};

@@ -22,8 +22,11 @@ struct PageFocus {
   int maxLength = 0;
   PageRect fieldRect;
   // Where a press drags the window: a drag the page cancels is let go
-  // where it began when it began there, else beside the window.
+  // where it began when it began there, else beside the window; a finger
+  // that lands there and moves drags the window, not the view.
   PageRect grab;
+  // The part of the window the view shows first.
+  PageRect board;
   bool operator==(const PageFocus&) const = default;
 };
 

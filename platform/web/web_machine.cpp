@@ -117,6 +117,10 @@ namespace platform {
 namespace {
 
 constexpr double kRefreshMs = 1000.0 / 60;
+// A program that never idles (TIRMOL) runs in slices this long: half a
+// refresh, so that no task of the page's is long enough to keep a tap
+// waiting (a slower phone takes several times as long for each).
+constexpr double kSliceMs = kRefreshMs / 2;
 // Within a slice the clock is read about this often (see PumpInSlice),
 // after at most this many key polls.
 constexpr double kClockEveryMs = 0.5;
@@ -283,6 +287,7 @@ enum PageEvent : int {
   kQuit = 6,
   kFieldEdited = 7,
   kCancelPress = 8,
+  kPointerShown = 9,  // a: 1 when the pointer is drawn (a mouse or a pen), 0 when not (a finger)
 };
 }  // namespace
 
@@ -307,6 +312,12 @@ void WebMachine::TakeEvents() {
   int numbers[3];
   char text[64];
   while (const int type = web_take_event(numbers, text, sizeof text)) {
+    if (type == kPointerShown) {
+      // Only whether the page draws the pointer: the program's pointer is
+      // as it was.
+      pointerDrawn_ = numbers[0] != 0;
+      continue;
+    }
     if (Replaying()) {
       // The replay is the input; Escape and leaving end it.
       if (type == 6 || (type == 4 && std::string(text) == "Escape")) RequestQuit();
@@ -379,8 +390,12 @@ void WebMachine::ShowFocus() {
   const PageRect& w = focus.window;
   const PageRect& d = focus.dialog;
   const PageRect& f = focus.fieldRect;
-  const int numbers[] = {w.left, w.top, w.right, w.bottom, d.left,           d.top,           d.right,   d.bottom,
-                         f.left, f.top, f.right, f.bottom, int{focus.field}, focus.maxLength, fieldSync_};
+  const PageRect& g = focus.grab;
+  const PageRect& b = focus.board;
+  const int numbers[] = {w.left,           w.top,           w.right,    w.bottom, d.left,  d.top,
+                         d.right,          d.bottom,        f.left,     f.top,    f.right, f.bottom,
+                         int{focus.field}, focus.maxLength, fieldSync_, g.left,   g.top,   g.right,
+                         g.bottom,         b.left,          b.top,      b.right,  b.bottom};
   web_focus(numbers, static_cast<int>(std::size(numbers)), Cp437ToUtf8(fieldTyped_).c_str());
 }
 
@@ -411,7 +426,7 @@ void WebMachine::Pump() {
 
 void WebMachine::PresentIfDue(bool atOnce) {
   const MouseStatus pointer = Mouse().Peek();
-  const ShownPicture now = ShownPicture::Now(*this, pointer, Mouse().Visibility());
+  const ShownPicture now = ShownPicture::Now(*this, pointer, DrawnVisibility());
   const bool changed = shown_.Differs(now);
   presentPending_ = changed;
   if (!MayPresent(changed, nowMs_ - lastPresentMs_, kRefreshMs, atOnce)) return;
@@ -446,7 +461,7 @@ void WebMachine::ShowChangedRows(MouseStatus pointer, std::optional<int> pointer
     return !fresh && std::equal(composed_.begin() + at(y), composed_.begin() + at(y + 1), picture_.begin() + at(y));
   };
   const auto compose = [&](int from, int to) {
-    return ComposePicture(*this, pointer, Mouse().Visibility(), from, to, PixelOrder::kAbgr, composed_);
+    return ComposePicture(*this, pointer, DrawnVisibility(), from, to, PixelOrder::kAbgr, composed_);
   };
   if (fresh || Mode() != VideoMode::Graphics640x480x16) {
     const uint32_t border = compose(0, h - 1);
@@ -517,20 +532,20 @@ void WebMachine::ModeChanged() {
 void WebMachine::KeyPolled() {
   // The program's first key poll ends its start-up: its complete first
   // picture is shown at once. A program that never idles (TIRMOL) gives
-  // the page a turn about once a refresh.
+  // the page a turn about once a refresh, or in slices (kSliceMs).
   if (EndStartUp()) PresentIfDue(true);
   ++keyPolls_;
   PersistAfterSave();
   FeedWaitingKeys();
-  // The time of the last look at the clock tells when the refresh is over.
-  const bool refreshOver = nowMs_ - lastYieldMs_ >= kRefreshMs;
+  // The time of the last look at the clock tells when the slice or the
+  // refresh is over.
   if (slicing_) {
     pollInSlice_ = !Replaying();
-    if (refreshOver) {
+    if (nowMs_ - lastYieldMs_ >= kSliceMs) {
       lastYieldMs_ = nowMs_;
       sliceOver_ = true;
     }
-  } else if (refreshOver) {
+  } else if (nowMs_ - lastYieldMs_ >= kRefreshMs) {
     lastYieldMs_ = nowMs_;
     web_yield(static_cast<double>(keyPolls_));
   }
@@ -567,7 +582,8 @@ void WebMachine::StartSlices(std::function<bool()> slice, std::function<void()> 
 void WebMachine::Slice() {
   // What came while the page had its turn (the time, input), then steps
   // until a key poll finds the slice's time up; the picture of its last
-  // frame is shown, and the page has its turn before the next slice.
+  // frame is shown when a refresh is due, and the page has its turn before
+  // the next slice.
   sliceOver_ = false;
   ReadClock();
   untilClock_ = clockEvery_;
@@ -578,7 +594,8 @@ void WebMachine::Slice() {
     done_();
     return;
   }
-  PresentIfDue(true);
+  // The picture once a refresh: at the end of the slice nearest to it.
+  PresentIfDue(nowMs_ - lastPresentMs_ >= kRefreshMs - kSliceMs / 2);
   web_next_slice(this, static_cast<double>(keyPolls_));
 }
 

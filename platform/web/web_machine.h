@@ -60,7 +60,7 @@ class WebMachine : public Machine {
   void Ended(int status);
 
   // For a program that never idles (TIRMOL): runs `step` again and again,
-  // in slices of about one display refresh between which the page has its
+  // in slices of half a display refresh between which the page has its
   // turn, until it returns true; then `done`. Returns at once; the page
   // calls each slice, so that the program needs no suspending at all. The
   // loop over the steps is made here, with `step` inlined into it: a frame
@@ -151,6 +151,9 @@ class WebMachine : public Machine {
   bool pollInSlice_ = false;
   int clockEvery_ = 1, untilClock_ = 1;
   ShownPicture shown_;  // what the last present showed
+  // Whether the page draws the pointer: not while fingers play.
+  bool pointerDrawn_ = true;
+  int DrawnVisibility() const { return pointerDrawn_ ? MouseVisibility() : -1; }
   bool inputSeen_ = false, presentPending_ = false;
   uint64_t keyPolls_ = 0;
   std::deque<std::string> waitingKeys_;
