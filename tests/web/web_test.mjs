@@ -17,6 +17,7 @@ import fs from "node:fs";
 import os from "node:os";
 import path from "node:path";
 
+import { phoneTests } from "./phone_test.mjs";
 import { serve } from "./serve.mjs";
 
 const [site, headless] = process.argv.slice(2);
@@ -98,7 +99,8 @@ async function click(page, x, y, button = "left", done = null) {
 }
 // Touches as a phone's screen sends them, through the browser's own touch
 // input: fingers [id, x, y] (screen pixels) come down together, move in
-// five steps to `moveTo` if given, rest `holdMs` and are lifted.
+// five steps to `moveTo` if given, rest `holdMs` and are lifted. A finger
+// out of the view's sight is first brought in sight by panning.
 async function touch(page, points, holdMs = 0, moveTo = null, done = null) {
   page.cdp = page.cdp || await page.context().newCDPSession(page);
   const where = list => Promise.all(list.map(async ([id, x, y]) => {
@@ -106,6 +108,7 @@ async function touch(page, points, holdMs = 0, moveTo = null, done = null) {
     return {id, x: px, y: py};
   }));
   const send = (type, touchPoints) => page.cdp.send("Input.dispatchTouchEvent", {type, touchPoints});
+  for (const [, x, y] of points) await panInSight(page, x, y, send);
   const down = await where(points);
   await send("touchStart", down);
   if (moveTo) {
@@ -118,6 +121,21 @@ async function touch(page, points, holdMs = 0, moveTo = null, done = null) {
   if (holdMs) await page.waitForTimeout(holdMs);  // the gesture's own length
   await send("touchEnd", []);
   await (done ? done() : settle(page));
+}
+// One finger from the view's centre pans it until screen pixel (x, y) is
+// in sight.
+async function panInSight(page, x, y, send) {
+  for (let guard = 0; guard < 8; ++guard) {
+    const p = await page.evaluate(([x, y]) => window.veska.toPage(x, y), [x, y]);
+    if (p.visible) return;
+    const clip = await page.locator("#clip").boundingBox();
+    const [cx, cy] = [clip.x + clip.width / 2, clip.y + clip.height / 2];
+    const step = (to, from, size) => Math.max(-size / 2.5, Math.min(size / 2.5, from - to));
+    const [dx, dy] = [step(p.x, cx, clip.width), step(p.y, cy, clip.height)];
+    await send("touchStart", [{id: 99, x: cx, y: cy}]);
+    for (let i = 1; i <= 4; ++i) await send("touchMove", [{id: 99, x: cx + dx * i / 4, y: cy + dy * i / 4}]);
+    await send("touchEnd", []);
+  }
 }
 const tap = (page, x, y, holdMs = 0, done = null) => touch(page, [[7, x, y]], holdMs, null, done);
 // press(page, x, y, done) for a click or a tap.
@@ -334,10 +352,10 @@ async function cellWidth(page) {
   const b = await page.evaluate(([x, y]) => window.veska.toPage(x, y), [s.boardLeft + 16, s.boardTop]);
   return b.x - a.x;
 }
-// Whether the game's window is all in sight.
-async function windowInSight(page) {
+// Whether the board's first cell is in sight.
+async function boardInSight(page) {
   const s = await numbers(page);
-  const corners = [[s.windowLeft, s.windowTop], [s.windowRight, s.windowBottom]];
+  const corners = [[s.boardLeft + 8, s.boardTop + 8]];
   const shown = await Promise.all(corners.map(p => page.evaluate(([x, y]) => window.veska.toPage(x, y), p)));
   return shown.every(p => p.visible);
 }
@@ -346,7 +364,7 @@ const measured = {};
 await check("phone: the window fills the screen, and a tap at toPage of a cell opens it", async () => {
   // The least width of a cell, CSS pixels, that each level must reach on
   // its own; 0 where only a pinch can make it playable.
-  const targets = {portrait: [36, 22, 0], landscape: [0, 0, 0]};
+  const targets = {portrait: [28, 28, 28], landscape: [28, 28, 28]};
   for (const [name, options] of [["portrait", phonePortrait], ["landscape", phoneLandscape]]) {
     const page = await open("/?time=12:00:00", options);
     measured[name] = [];
@@ -359,13 +377,13 @@ await check("phone: the window fills the screen, and a tap at toPage of a cell o
                                            s.windowLeft));
     const t = await numbers(page);
     expect([t.windowLeft, t.windowTop], [s.windowLeft - 60, s.windowTop + 48], `${name}: the window dragged`);
-    expect(await windowInSight(page), true, `${name}: the dragged window in sight`);
+    expect(await boardInSight(page), true, `${name}: the board in sight after the drag`);
     for (const level of [0, 1, 2]) {
       if (level > 0) await chooseLevel(page, level, byTap);
       const width = await cellWidth(page);
       measured[name].push(+width.toFixed(1));
       expect(width >= targets[name][level], true, `${name} level ${level}: a cell is ${width.toFixed(1)} px`);
-      expect(await windowInSight(page), true, `${name} level ${level}: the window in sight`);
+      expect(await boardInSight(page), true, `${name} level ${level}: the board in sight`);
       const s = await numbers(page);
       const c = [s.boardLeft + 16 * 3 + 8, s.boardTop + 16 * 2 + 8];
       await tap(page, ...c);
@@ -388,12 +406,11 @@ await check("phone: a pinch or two fingers never act on the game; the pinch zoom
               [[1, mid[0] - 60, mid[1] - 20], [2, mid[0] + 60, mid[1] + 28]]);
   const after = await cellWidth(page);
   await touch(page, [[3, mid[0] - 40, mid[1]], [4, mid[0] + 40, mid[1]]], 700);
-  // One finger that has begun to drag over the board, then a second one.
+  // One finger that has moved over the board, then a second one.
   const send = (type, touchPoints) => page.cdp.send("Input.dispatchTouchEvent", {type, touchPoints});
   const [fx, fy] = await at(page, mid[0] + 16, mid[1] + 16);
   await send("touchStart", [{id: 5, x: fx, y: fy}]);
   await send("touchMove", [{id: 5, x: fx + 30, y: fy}]);
-  await until(page, "gameState", 1);
   await send("touchStart", [{id: 5, x: fx + 30, y: fy}, {id: 6, x: fx + 120, y: fy}]);
   await send("touchEnd", []);
   await settle(page);
@@ -661,6 +678,9 @@ await check("TIRMOL runs and a key ends it", async () => {
   await page.waitForFunction(() => window.veska.ended(), null, {timeout: 5000});
   await page.context().close();
 });
+
+await phoneTests({browser, base, check, expect, open, started, query, state, until, settle, numbers, at, touch, tap,
+                  chooseLevel, byTap, win, cellWidth, rowsOf});
 
 await browser.close();
 server.close();

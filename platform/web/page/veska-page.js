@@ -23,7 +23,14 @@ window.VeskaEvents = Object.freeze({
   quit: 6,         // the program is asked to end
   fieldEdited: 7,  // text: the editable element's whole text (veska-typing.js)
   cancelPress: 8,  // the left button is let go where that does nothing
+  pointerShown: 9,  // a: 1 when the program's pointer is drawn (a mouse, a pen), 0 when not (a finger)
 });
+
+// The page's own settings (not the program's file), in local storage.
+const kHoldKey = "veska-page:hold-ms", kFlagModeKey = "veska-page:flag-mode";
+const kHoldChoices = [200, 250, 300, 350, 400, 500, 600, 700, 800], kHoldDefault = 350;
+// The preset levels' names, as the settings dialog has them.
+const kLevelNames = ["Fácil", "Médio", "Difícil"];
 
 // One run of the page: its elements, what it says, and the program's
 // Module.
@@ -51,7 +58,17 @@ class VeskaPageRun {
     this.laidOutRatio = 0;
     this.view = null;
     this.typing = null;
-    this.restart.addEventListener("click", () => location.reload());
+    this.grab = null;  // where a press drags the program's window, [l, t, r, b]
+    // Once a replay has played, starting again opens the game.
+    this.restart.addEventListener("click", () => {
+      const url = new URL(location.href);
+      if (!url.searchParams.has("replay")) {
+        location.reload();
+        return;
+      }
+      url.searchParams.delete("replay");
+      location.assign(url.href);
+    });
   }
 
   show(text, button) {
@@ -140,6 +157,7 @@ class VeskaPageRun {
                                      "Verifique a conexão e recarregue a página.");
     document.body.appendChild(script);
     this.storage = VeskaStorage.create(text => this.tell(text));
+    this.touchSettings();
     this.view = VeskaView.create(this.canvas, this.$("clip"), this.wrapper);
     this.typingElement = this.$("typing");
     this.typing = VeskaTyping.create(this.typingElement, e => this.push(e), (x, y) => this.view.toPage(x, y));
@@ -150,8 +168,17 @@ class VeskaPageRun {
         e.preventDefault();
         this.typing.focus();  // in the tap itself, so that the on-screen keyboard may come up
       },
-      pinched: () => this.typing.place(),
+      moved: () => this.typing.place(),
+      holdMs: () => this.holdMs,
+      flagMode: () => this.flagMode,
+      onGrab: (x, y) => !!this.grab && this.grab[0] <= x && x <= this.grab[2] && this.grab[1] <= y && y <= this.grab[3],
     });
+    // A tap ends TIRMOL as a key does.
+    if (this.options.program === "tirmol") {
+      this.canvas.addEventListener("pointerup", e => {
+        if (e.pointerType === "touch") this.push({type: VeskaEvents.text, text: " "});
+      });
+    }
     document.addEventListener("contextmenu", e => e.preventDefault());
     this.listenForKeys();
     this.listenForLeaving();
@@ -159,6 +186,29 @@ class VeskaPageRun {
     window.Module = this.module();
     this.layout();
     Module.instantiateWasm = instantiateWasm;
+  }
+
+  // VESKA2's touch settings in the bar: the flag mode (a tap flags, a long
+  // press opens) and how long a long press is; both kept by the page.
+  touchSettings() {
+    this.flagMode = this.storage.read(kFlagModeKey) === "1";
+    const held = parseInt(this.storage.read(kHoldKey), 10);
+    this.holdMs = kHoldChoices.includes(held) ? held : kHoldDefault;
+    if (this.options.program !== "veska2") return;
+    const toggle = this.$("flagmode"), select = this.$("holdms");
+    toggle.hidden = false;
+    this.$("holdsetting").hidden = false;
+    toggle.setAttribute("aria-pressed", String(this.flagMode));
+    toggle.addEventListener("click", () => {
+      this.flagMode = !this.flagMode;
+      toggle.setAttribute("aria-pressed", String(this.flagMode));
+      this.storage.write(kFlagModeKey, this.flagMode ? "1" : "0");
+    });
+    for (const ms of kHoldChoices) select.add(new Option(ms + " ms", String(ms), false, ms === this.holdMs));
+    select.addEventListener("change", () => {
+      this.holdMs = +select.value;
+      this.storage.write(kHoldKey, select.value);
+    });
   }
 
   listenForLayout() {
@@ -249,14 +299,45 @@ class VeskaPageRun {
   }
 
   // The best games' replays the storage keeps (VESKA2's page): each offered
-  // for download with a link to watch it. The arguments that watch the one
-  // ?replay=N names (level N's), if it is kept.
+  // for download with a link to watch it, from the moment the game stores
+  // it. The arguments that watch the one ?replay=N names (level N's), if it
+  // is kept, and the bar says that a replay plays.
   offerReplays() {
     const kept = this.options.program === "veska2" ? ["VESKA-1.REP", "VESKA-2.REP", "VESKA-3.REP"] : [];
-    const bar = this.$("bar");
+    this.showReplayLinks(kept);
+    const write = this.storage.write;
+    this.storage.write = (key, value) => {
+      const written = write(key, value);
+      if (kept.includes(key.replace(/^veska:/, ""))) this.showReplayLinks(kept);
+      return written;
+    };
+    const level = new URLSearchParams(location.search).get("replay");
+    const replayName = /^[123]$/.test(level || "") ? "VESKA-" + level + ".REP" : null;
+    if (!replayName || !kept.includes(replayName) || !this.storage.read("veska:" + replayName)) return [];
+    this.labelReplay(+level - 1);
+    return ["--replay", replayName];
+  }
+
+  // "Reprodução", the level and the best time of that level the stored
+  // file holds (the replay's game), in the bar.
+  labelReplay(level) {
+    const label = this.$("replaying");
+    const file = this.storage.read("veska:VESKA.CFG") || "";
+    const at = 2 * (8 + 21 * level);
+    const seconds = /^[0-9a-f]+$/i.test(file) && file.length >= 142 ?
+      parseInt(file.substr(at + 2, 2) + file.substr(at, 2), 16) : NaN;
+    label.textContent = `Reprodução: ${kLevelNames[level]}` + (seconds >= 0 && seconds < 999 ? `, ${seconds} s` : "");
+    label.hidden = false;
+    document.title = "Reprodução — " + document.title;
+  }
+
+  showReplayLinks(kept) {
+    const links = this.$("replays");
+    for (const a of links.querySelectorAll("a[download]")) URL.revokeObjectURL(a.href);
+    links.replaceChildren();
     for (const name of kept) {
       const hex = this.storage.read("veska:" + name);
-      if (!hex || !bar) continue;
+      if (!hex) continue;
       const bytes = new Uint8Array(hex.length / 2);
       for (let i = 0; i < bytes.length; ++i) bytes[i] = parseInt(hex.substr(2 * i, 2), 16);
       const link = document.createElement("a");
@@ -266,12 +347,8 @@ class VeskaPageRun {
       const watch = document.createElement("a");
       watch.href = "?replay=" + name.charAt(6);
       watch.textContent = "ver";
-      bar.append(link, watch);
+      links.append(link, " ", watch, " ");
     }
-    const level = new URLSearchParams(location.search).get("replay");
-    const replayName = /^[123]$/.test(level || "") ? "VESKA-" + level + ".REP" : null;
-    return replayName && kept.includes(replayName) && this.storage.read("veska:" + replayName) ?
-      ["--replay", replayName] : [];
   }
 
   // What the program's runtime calls (web_machine.cpp).
@@ -324,6 +401,9 @@ class VeskaPageRun {
     window.veskaPresents = (window.veskaPresents || 0) + 1;
     if (window.veskaFirstPresentMs === undefined) {
       window.veskaFirstPresentMs = performance.now();
+      // The picture appears where it stays: on a phone the view's place
+      // comes with the program's window, in the same turn.
+      document.body.classList.add("shown");
       if (!this.ended) this.status.hidden = true;
       // Offline after one visit, and installable; the service worker
       // fetches the site's files once the game runs, not competing with
@@ -334,10 +414,13 @@ class VeskaPageRun {
 
   // numbers: the window, the dialog, the text field's rectangle (left,
   // top, right, bottom each), the field's kind, its longest text and the
-  // number of its last setting; text: what the field holds.
+  // number of its last setting, the window's grab area and the board's
+  // rectangle; text: what the field holds.
   focus(numbers, text) {
     const rect = (n, at) => (n[at + 2] >= n[at] ? n.slice(at, at + 4) : null);
-    const next = rect(numbers, 0) ? {window: rect(numbers, 0), dialog: rect(numbers, 4)} : null;
+    const next = rect(numbers, 0) ? {window: rect(numbers, 0), dialog: rect(numbers, 4), board: rect(numbers, 19)} :
+                                    null;
+    this.grab = rect(numbers, 15);
     const key = JSON.stringify(next);
     if (next && key !== this.focusKey) {
       this.focusKey = key;

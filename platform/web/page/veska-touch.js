@@ -1,22 +1,65 @@
 // How the pointer and the fingers become the program's mouse. A mouse or a
 // pen goes through as it is. Touch, one finger: a tap is a left click; a
-// long press (400 ms) a right click; a finger that moves first presses
-// where it came down and drags as the mouse does. Nothing reaches the
-// program until one of those is known. A second finger makes it a gesture
-// of the page's (zoom and pan in the phone view) until every finger is
-// lifted: a drag that had begun is cancelled (VeskaEvents.cancelPress), and
-// the machine lets it go where it does nothing.
+// long press (the page's hold setting) a right click, felt as a ring that
+// fills at the finger and a short vibration; in flag mode the two swap. A
+// finger that moves beyond a few pixels is no click: it pans the view
+// where the view can move, else it does nothing; only a finger that came
+// down on the window's title bar presses there and drags as the mouse
+// does. Nothing reaches the program until one of those is known. A second
+// finger makes it a gesture of the page's (zoom and pan in the phone view)
+// until every finger is lifted: a drag that had begun is cancelled
+// (VeskaEvents.cancelPress), and the machine lets it go where it does
+// nothing. While the last input was a finger the program's pointer is not
+// drawn (VeskaEvents.pointerShown).
 "use strict";
+
+// How far (CSS pixels) a finger may drift and still tap or long-press.
+const kFingerSlop = 10;
+
+// The ring drawn at a held finger, filling over the hold time.
+class VeskaHoldRing {
+  constructor() {
+    const ns = "http://www.w3.org/2000/svg";
+    this.element = document.createElementNS(ns, "svg");
+    this.element.setAttribute("viewBox", "0 0 72 72");
+    this.element.setAttribute("aria-hidden", "true");
+    this.element.id = "hold";
+    this.arc = document.createElementNS(ns, "circle");
+    for (const [k, v] of Object.entries({cx: 36, cy: 36, r: 30, pathLength: 100})) this.arc.setAttribute(k, v);
+    this.element.appendChild(this.arc);
+    this.element.style.display = "none";
+    document.body.appendChild(this.element);
+    this.animation = null;
+  }
+
+  show(clientX, clientY, ms) {
+    Object.assign(this.element.style, {display: "block", left: clientX + "px", top: clientY + "px"});
+    if (this.animation) this.animation.cancel();
+    this.animation = this.arc.animate ?
+      this.arc.animate([{strokeDashoffset: 100}, {strokeDashoffset: 0}], {duration: ms, fill: "forwards"}) : null;
+  }
+
+  hide() {
+    this.element.style.display = "none";
+    if (this.animation) this.animation.cancel();
+    this.animation = null;
+  }
+}
 
 class VeskaFingers {
   // mouse: move(x, y), press(button, x, y), letGo(button, x, y), cancel();
-  // view: the picture's place (pinches); pinched(): after a pinch moved it.
-  constructor(mouse, view, pinched) {
+  // view: the picture's place (pinches and pans); page: moved() after the
+  // view moved, holdMs() and flagMode() (the settings), onGrab(x, y): whether
+  // screen point (x, y) drags the window.
+  constructor(mouse, view, page) {
     this.mouse = mouse;
     this.view = view;
-    this.pinched = pinched;
+    this.page = page;
+    this.ring = new VeskaHoldRing();
     this.touches = new Map();
-    this.gesture = null;  // the one finger: {id, x, y, client, state: "waiting" or "dragging", timer}
+    // The one finger: {id, x, y, client, state: "waiting", "dragging",
+    // "panning" or "moved", timer, grab: whether it came down on the title bar}
+    this.gesture = null;
     this.pinching = false;
   }
 
@@ -31,6 +74,7 @@ class VeskaFingers {
   dropGesture() {
     if (!this.gesture) return;
     clearTimeout(this.gesture.timer);
+    this.ring.hide();
     if (this.gesture.state === "dragging") this.mouse.cancel();
     this.gesture = null;
   }
@@ -43,32 +87,51 @@ class VeskaFingers {
       this.pinching = true;
       return;
     }
-    const g = {id: e.pointerId, x, y, client: [e.clientX, e.clientY], state: "waiting", timer: 0};
+    const g = {id: e.pointerId, x, y, client: [e.clientX, e.clientY], state: "waiting", timer: 0,
+               grab: this.page.onGrab(x, y)};
+    const hold = this.page.holdMs();
     g.timer = setTimeout(() => {
       if (this.gesture !== g || g.state !== "waiting") return;
-      this.click(1, g.x, g.y);
+      this.ring.hide();
       this.gesture = null;
-    }, 400);
+      const flags = !this.page.flagMode();
+      this.click(flags ? 1 : 0, g.x, g.y);
+      if (flags && navigator.vibrate) navigator.vibrate(30);
+    }, hold);
+    this.ring.show(e.clientX, e.clientY, hold);
     this.gesture = g;
   }
 
   moved(e, x, y) {
     if (!this.touches.has(e.pointerId)) return;
+    const last = this.touches.get(e.pointerId);
     this.touches.set(e.pointerId, [e.clientX, e.clientY]);
     if (this.pinching) {
       if (this.touches.size >= 2) this.view.pinchMove(...this.twoFingers());
-      this.pinched();
+      this.page.moved();
       return;
     }
     const g = this.gesture;
     if (!g || g.id !== e.pointerId) return;
-    if (g.state === "waiting" && Math.hypot(e.clientX - g.client[0], e.clientY - g.client[1]) > 8) {
+    if (g.state === "waiting" && Math.hypot(e.clientX - g.client[0], e.clientY - g.client[1]) > kFingerSlop) {
       clearTimeout(g.timer);
-      g.state = "dragging";
-      this.mouse.move(g.x, g.y);
-      this.mouse.press(0, g.x, g.y);
+      this.ring.hide();
+      if (g.grab) {
+        g.state = "dragging";
+        this.mouse.move(g.x, g.y);
+        this.mouse.press(0, g.x, g.y);
+      } else {
+        g.state = this.view.canPan() ? "panning" : "moved";
+        if (g.state === "panning") this.view.panBy(e.clientX - g.client[0], e.clientY - g.client[1]);
+        this.page.moved();
+        return;
+      }
     }
     if (g.state === "dragging") this.mouse.move(x, y);
+    if (g.state === "panning") {
+      this.view.panBy(e.clientX - last[0], e.clientY - last[1]);
+      this.page.moved();
+    }
   }
 
   up(e, x, y) {
@@ -89,15 +152,18 @@ class VeskaFingers {
       return;
     }
     clearTimeout(g.timer);
+    this.ring.hide();
     this.gesture = null;
-    if (g.state === "waiting") this.click(0, g.x, g.y);
-    else this.mouse.letGo(0, x, y);
+    if (g.state === "waiting") this.click(this.page.flagMode() ? 1 : 0, g.x, g.y);
+    else if (g.state === "dragging") this.mouse.letGo(0, x, y);
   }
 }
 
 window.VeskaPointer = {
   // push(event): to the program; view: the picture's place; page.down(e):
-  // what every press does first; page.pinched(): after a pinch moved the view.
+  // what every press does first; page.moved(): after a pinch or a pan moved
+  // the view; page.holdMs(), page.flagMode(), page.onGrab(x, y): see
+  // VeskaFingers.
   attach(canvas, push, view, page) {
     const where = e => {
       const r = canvas.getBoundingClientRect();
@@ -111,9 +177,17 @@ window.VeskaPointer = {
       letGo: (button, x, y) => push({type: VeskaEvents.release, a: button, b: x, c: y}),
       cancel: () => push({type: VeskaEvents.cancelPress}),
     };
-    const fingers = new VeskaFingers(mouse, view, page.pinched);
+    const fingers = new VeskaFingers(mouse, view, page);
     const touch = e => e.pointerType === "touch";
+    // The pointer is drawn after a mouse or a pen, not after a finger.
+    let drawn = true;
+    const drawPointer = e => {
+      if (drawn === !touch(e)) return;
+      drawn = !touch(e);
+      push({type: VeskaEvents.pointerShown, a: drawn ? 1 : 0});
+    };
     canvas.addEventListener("pointerdown", e => {
+      drawPointer(e);
       page.down(e);
       try {
         canvas.setPointerCapture(e.pointerId);  // a drag let go outside the canvas still ends
@@ -129,6 +203,7 @@ window.VeskaPointer = {
       }
     });
     canvas.addEventListener("pointermove", e => {
+      drawPointer(e);
       const [x, y] = where(e);
       if (touch(e)) fingers.moved(e, x, y);
       else mouse.move(x, y);
