@@ -100,6 +100,8 @@ format-check:
 # BENCH_ARGS go to bench/run.py: --runs N, --only startup,tirmol (see there).
 bench: web
 	@scripts/install-deps libbenchmark-dev python3
+	@[ -d bench/lighthouse/node_modules/lighthouse ] || \
+	  (cd bench/lighthouse && npm ci --no-audit --no-fund --loglevel=error)
 	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release -DVESKA_BENCHMARKS=ON -DVESKA_BENCH_LOG=ON $(WERROR) >/dev/null
 	cmake --build $(BUILD) -j $(JOBS)
 	python3 bench/run.py $(BUILD) $(BENCH_ARGS)

@@ -10,7 +10,8 @@ there is a reference. Nothing here is a pass or fail: it measures, checks
 that it measured the state it names, and prints.
 
 --only measures some of the figures: idle (1), moving (2 and 3), startup
-(4), headless (5), tirmol (6, natively), web (6 in the page, and 7).
+(4), headless (5), tirmol (6, natively), web (6 in the page, 7, and
+Lighthouse's mobile scores of both pages, min(N, 3) runs each).
 """
 import json
 import os
@@ -325,6 +326,17 @@ def web(what, *args):
     return json.loads(out.stdout)
 
 
+def lighthouse(runs):
+    """Both pages' Lighthouse mobile scores, from bench/lighthouse.mjs."""
+    site = os.path.join(os.path.dirname(BUILD), "build-web", "site")
+    out = subprocess.run(["node", os.path.join(os.path.dirname(__file__), "lighthouse.mjs"), site, str(runs)],
+                         capture_output=True, text=True)
+    if out.returncode != 0:
+        print(f"bench: lighthouse: {out.stderr.strip()[-300:]}", file=sys.stderr)
+        return None
+    return json.loads(out.stdout)
+
+
 def phase_rows(samples):
     """Where a start-up went, phase by phase, from the program's own marks
     (machine, sdl-init, window, program-ready) and its first present: a
@@ -395,6 +407,7 @@ def main():
                     f["floors"].append(t)
                     f["floorPhases"].append((marks, first, spawned))
         webfig = web("all", RUNS, CPU_SECONDS) if has_web else None
+        scores = lighthouse(min(RUNS, 3)) if has_web else None
 
         if "idle" in ONLY:
             rows.append(row("1 idle CPU, VESKA2 window", f["idle"], "%core", f["naive"], "goal 0.0"))
@@ -446,6 +459,20 @@ def main():
                                 webfig[key + "BlankRenderer"], "goal <= blank + 0.3", difference=True))
                 rows.append(row(f"  web: renderer CPU, about:blank beside it", webfig[key + "BlankRenderer"], "%core"))
             checks["web clock ran, dialog open"] = [webfig["clockSeconds"] >= 1 and webfig["dialogOpen"]]
+        if scores:
+            # Lighthouse's mobile run: a phone, a slow network, a processor
+            # 4 times slower (simulated).
+            for page, name in (("veska2", "VESKA2"), ("tirmol", "TIRMOL")):
+                got = scores[page]
+                rows.append(row(f"  web: Lighthouse, {name} performance", got["performance"], "", None,
+                                "goal >= 0.95"))
+                rows.append(row(f"  web: Lighthouse, {name} layout shift", got["cls"], "", None, "goal <= 0.1"))
+                for key, label in (("fcpMs", "first paint (FCP)"), ("lcpMs", "largest paint (LCP)"),
+                                   ("tbtMs", "blocking time (TBT)")):
+                    rows.append(row(f"  web: Lighthouse, {name} {label}", got[key], "ms"))
+                for key, label in (("accessibility", "accessibility"), ("best-practices", "best practices"),
+                                   ("seo", "SEO")):
+                    rows.append(row(f"  web: Lighthouse, {name} {label}", got[key], "", None, "goal 1.0"))
     finally:
         xvfb.terminate()
     print(f"{'figure':<46} {'median':>12} {'min':>10} {'max':>10} {'unit':<6} {'reference':>10} {'ratio':>8}  goal")

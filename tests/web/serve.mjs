@@ -8,8 +8,10 @@ const kTypes = {".wasm": "application/wasm", ".js": "text/javascript", ".html": 
 
 // Serves `site` at `under` (a path ending in "/"; nothing is found
 // outside it); resolves to the address of that path without its last "/"
-// and a function that stops.
-export async function serve(site, under = "/") {
+// and a function that stops. compressed: a file's .br or .gz beside it
+// is sent in its place to a browser that takes that encoding, as a
+// server set up for the site's precompressed files does.
+export async function serve(site, under = "/", {compressed = false} = {}) {
   const root = path.resolve(site);
   const server = http.createServer((req, res) => {
     let name = decodeURIComponent(new URL(req.url, "http://localhost").pathname);
@@ -21,13 +23,18 @@ export async function serve(site, under = "/") {
     name = "/" + name.slice(under.length);
     if (name.endsWith("/")) name += "index.html";
     const file = path.join(root, path.normalize(name));
-    fs.readFile(file, (err, data) => {
+    const accepted = req.headers["accept-encoding"] || "";
+    const encoding = !compressed ? null : ["br", "gzip"].find(e => accepted.includes(e) &&
+                                                               fs.existsSync(file + (e === "br" ? ".br" : ".gz")));
+    fs.readFile(encoding ? file + (encoding === "br" ? ".br" : ".gz") : file, (err, data) => {
       if (err || !file.startsWith(root)) {
         res.writeHead(404);
         res.end();
         return;
       }
-      res.writeHead(200, {"Content-Type": kTypes[path.extname(file)] || "application/octet-stream"});
+      const headers = {"Content-Type": kTypes[path.extname(file)] || "application/octet-stream"};
+      if (encoding) Object.assign(headers, {"Content-Encoding": encoding, "Vary": "Accept-Encoding"});
+      res.writeHead(200, headers);
       res.end(data);
     });
   }).listen(0, "127.0.0.1");
