@@ -62,6 +62,9 @@ class Machine {
   // ---- Clock
   uint32_t Ticks();   // since midnight
   float TimeOfDay();  // seconds since midnight, tick resolution
+  // Midnights passed since the clock started, as of the last clock read:
+  // with TimeOfDay, a time that does not go back.
+  int64_t MidnightsPassed() const { return clock_.MonotonicTicks() / Clock::kTicksPerDay; }
 
   // ---- Periodic event (period in clock ticks)
   void RegisterPeriodic(std::function<void()> handler, int periodTicks);

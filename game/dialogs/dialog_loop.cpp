@@ -113,6 +113,7 @@ void DialogLoop::OpenFor(Dialog& dialog) {
   if (shape.disarmsAtOpen) button_.Disarm();
   if (shape.holdsClock) {
     openTime_ = machine_.TimeOfDay();
+    openMidnights_ = machine_.MidnightsPassed();
     timer_.Hold();
   }
   area_ = shape.area;
@@ -130,8 +131,8 @@ void DialogLoop::Close(bool creditsClock) {
     timer_.Resume();
     // The seconds the dialog was open, less the one the tick below adds.
     double open = static_cast<double>(machine_.TimeOfDay()) - static_cast<double>(openTime_);
-    // Past midnight the time of day starts again from 0: count the day.
-    if (open < 0) open += 86400.0;
+    // Past midnight the time of day starts again from 0: count every day.
+    open += 86400.0 * static_cast<double>(machine_.MidnightsPassed() - openMidnights_);
     timer_.Add(RoundHalfEven(open - 1));
     hooks_.tick();
   }

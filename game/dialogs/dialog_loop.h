@@ -99,6 +99,7 @@ class DialogLoop {
   OpenDialog openKind_ = OpenDialog::None;
   Rect area_{0, 0, 0, 0};
   float lastTick_ = 0, openTime_ = 0;
+  int64_t openMidnights_ = 0;  // the clock's midnights when a dialog holding it opened
   // The last pass took no input and drew nothing, and no input waits.
   bool settled_ = false;
 };

@@ -217,12 +217,27 @@ TEST(DialogClock, TenSecondsInADialogAddElevenAndNoneBeforeTheFirstClick) {
 }
 
 TEST(DialogClock, ACreditAcrossMidnightCountsTheTimeSpent) {
-  TempDir dir;
-  const auto r = RunVeska(kStartClock + "wait 300\nstate\n" + kOpenBestTimes + "wait 9900\nkey esc\nwait 50\nstate\n",
-                          dir.path(), "23:59:55");
-  const auto s = States(r);
-  ASSERT_EQ(s.size(), 2u) << r.err;
-  EXPECT_EQ(StateValue(s[1], "elapsedSeconds") - StateValue(s[0], "elapsedSeconds"), 11);
+  // The time a dialog was open, whatever midnights it spans; the counter
+  // stops at 999.
+  const struct {
+    const char* start;
+    std::string open;  // waits with the dialog open
+    int seconds;       // what the counter gains (the tick that closes it included)
+  } cases[] = {
+      {"23:59:55", "wait 9900\n", 11},
+      {"12:00:00", "wait 86400000\nwait 30000\n", 86431},
+      {"23:59:55", "wait 86400000\nwait 30000\n", 86431},
+      {"12:00:00", "wait 86400000\nwait 86400000\n", 172801},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.start) + " " + c.open);
+    TempDir dir;
+    const auto r = RunVeska(kStartClock + "wait 300\nstate\n" + kOpenBestTimes + c.open + "key esc\nwait 200\nstate\n",
+                            dir.path(), c.start);
+    const auto s = States(r);
+    ASSERT_EQ(s.size(), 2u) << r.err;
+    EXPECT_EQ(StateValue(s[1], "elapsedSeconds"), std::min(StateValue(s[0], "elapsedSeconds") + c.seconds, 999));
+  }
 }
 
 TEST(NewRecord, ABetterTimeOpensTheDialogOnceAndAnEqualOneDoesNot) {
