@@ -62,9 +62,14 @@ foreach(shot "veska2-game;veska2-headless" "veska2-settings;veska2-headless" "ti
   list(GET shot 0 name)
   list(GET shot 1 runner)
   list(APPEND SHOT_FILES ${SHOTS}/${name}.png)
+  # The game runs in a folder of its own; TIRMOL keeps no files.
+  set(folder)
+  if(runner STREQUAL veska2-headless)
+    set(folder --dir ${SHOTS}/${name}.dir)
+  endif()
   add_custom_command(OUTPUT ${SHOTS}/${name}.png
                      COMMAND ${CMAKE_COMMAND} -E make_directory ${SHOTS}/${name}.dir
-                     COMMAND ${runner} --dir ${SHOTS}/${name}.dir --time 12:00:00
+                     COMMAND ${runner} ${folder} --time 12:00:00
                              ${CMAKE_SOURCE_DIR}/packaging/screenshots/${name}.txt
                      DEPENDS ${runner} ${CMAKE_SOURCE_DIR}/packaging/screenshots/${name}.txt
                      WORKING_DIRECTORY ${SHOTS} COMMENT "Screenshot ${name}")

@@ -190,4 +190,45 @@ bool File::Close() {
   return true;
 }
 
+int OpenRegularFileForReading(const std::string& path, std::string& error) {
+  // O_NONBLOCK: opening a named pipe does not wait for a writer; it is
+  // refused below with anything else that is not a regular file.
+  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0) {
+    error = std::strerror(errno);
+    return -1;
+  }
+  struct stat st {};
+  error = ::fstat(fd, &st) != 0 ? std::strerror(errno) : NotARegularFile(st.st_mode);
+  if (error.empty() && ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0) error = std::strerror(errno);
+  if (!error.empty()) {
+    ::close(fd);
+    return -1;
+  }
+  return fd;
+}
+
+bool ReadRegularFile(const std::string& path, size_t most, std::string& text, std::string& error) {
+  const int fd = OpenRegularFileForReading(path, error);
+  if (fd < 0) return false;
+  text.assign(most, '\0');
+  size_t got = 0;
+  while (got < most) {
+    const ssize_t n = ::read(fd, text.data() + got, most - got);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) error = std::strerror(errno);
+    if (n <= 0) break;
+    got += static_cast<size_t>(n);
+  }
+  ::close(fd);
+  text.resize(got);
+  return error.empty();
+}
+
+std::string NotAFileToWrite(const std::string& path) {
+  struct stat st {};
+  if (::stat(path.c_str(), &st) != 0) return "";
+  return NotARegularFile(st.st_mode);
+}
+
 }  // namespace platform

@@ -60,4 +60,15 @@ class File {
   std::string error_;
 };
 
+// Opens an existing regular file for reading (a link to one is followed),
+// never waiting: a folder, a named pipe, a socket or a device is refused.
+// The descriptor, or -1 with `error` saying why.
+int OpenRegularFileForReading(const std::string& path, std::string& error);
+// Reads at most `most` bytes of the regular file `path` (opened as above)
+// into `text`; false with `error` set when it cannot be opened or read.
+bool ReadRegularFile(const std::string& path, size_t most, std::string& text, std::string& error);
+// Why `path` cannot be written as a file of the program's own: "" when it
+// is missing or a regular file, else what it is (a folder, a named pipe).
+std::string NotAFileToWrite(const std::string& path);
+
 }  // namespace platform

@@ -57,28 +57,43 @@ std::string Shown(const std::string& line) {
 
 std::optional<int64_t> ParseTimeOfDay(const std::string& text) {
   // Hours, a colon, minutes, a colon and seconds (with a fraction), each
-  // after optional white space, and nothing after them.
+  // after optional white space, in decimal digits, and nothing after them.
   const char* at = text.c_str();
   const char* const end = at + text.size();
-  char* next = nullptr;
-  const auto colon = [&] {
+  const auto space = [&] {
     while (at != end && std::isspace(static_cast<unsigned char>(*at))) ++at;
+  };
+  const auto colon = [&] {
+    space();
     return at != end && *at++ == ':';
   };
-  const long h = std::strtol(at, &next, 10);
-  if (next == at) return std::nullopt;
-  at = next;
-  if (!colon()) return std::nullopt;
-  const long m = std::strtol(at, &next, 10);
-  if (next == at) return std::nullopt;
-  at = next;
-  if (!colon()) return std::nullopt;
-  const double s = std::strtod(at, &next);
-  if (next == at || next != end) return std::nullopt;
-  if (text.size() < 8 || h < 0 || h > 23 || m < 0 || m > 59 || !std::isfinite(s) || s < 0 || s >= 60) {
-    return std::nullopt;
+  // Decimal digits (at least one) as a number; nothing when there are none.
+  const auto digits = [&]() -> std::optional<long> {
+    space();
+    long value = 0;
+    const char* first = at;
+    for (; at != end && *at >= '0' && *at <= '9' && at - first < 9; ++at) value = value * 10 + (*at - '0');
+    if (at == first || (at != end && *at >= '0' && *at <= '9')) return std::nullopt;
+    return value;
+  };
+  const auto h = digits();
+  if (!h || !colon()) return std::nullopt;
+  const auto m = digits();
+  if (!m || !colon()) return std::nullopt;
+  space();
+  const char* secondsText = at;
+  const auto whole = digits();
+  if (!whole) return std::nullopt;
+  if (at != end && *at == '.') {
+    ++at;
+    const char* fraction = at;
+    while (at != end && *at >= '0' && *at <= '9') ++at;
+    if (at == fraction) return std::nullopt;
   }
-  return (static_cast<int64_t>(h) * 3600 + m * 60) * 1'000'000 + static_cast<int64_t>(s * 1e6 + 0.5);
+  if (at != end) return std::nullopt;
+  const double s = std::strtod(secondsText, nullptr);
+  if (text.size() < 8 || *h > 23 || *m > 59 || s >= 60) return std::nullopt;
+  return (static_cast<int64_t>(*h) * 3600 + *m * 60) * 1'000'000 + static_cast<int64_t>(s * 1e6 + 0.5);
 }
 
 namespace {

@@ -6,6 +6,7 @@
 #include "game/play/replay.h"
 #include "game/queries.h"
 #include "game/rawvf.h"
+#include "platform/file.h"
 #include "platform/headless/script_engine.h"
 #include "platform/standard_streams.h"
 #include "program_info.h"
@@ -26,6 +27,10 @@ int main(int argc, char** argv) {
         engine.AddQueries(veska::GameQueries(*game, machine));
         program = [&] { game->Run(); };
         if (const std::string out = cl.Option("--rawvf"); !out.empty()) {
+          if (const std::string why = platform::NotAFileToWrite(out); !why.empty()) {
+            error = "cannot write " + out + ": " + why;
+            return false;
+          }
           after = [&, out](int status) {
             if (status != 0) return status;
             std::string why;

@@ -12,6 +12,7 @@
 #include <sstream>
 
 #include "platform/cp437.h"
+#include "platform/file.h"
 #include "platform/headless/png_writer.h"
 #include "platform/key_names.h"
 #include "platform/replay_script.h"
@@ -26,7 +27,7 @@ std::optional<HeadlessCommandLine> ParseHeadlessCommandLine(const std::vector<st
     const std::string& a = args[i];
     const bool hasValue = i + 1 < args.size();
     const bool own = std::any_of(options.begin(), options.end(), [&a](const HeadlessOption& o) { return o.name == a; });
-    if (a == "--dir" && hasValue) {
+    if (!allowFrame && a == "--dir" && hasValue) {
       cl.machine.dir = args[++i];
     } else if (a == "--time" && hasValue) {
       auto t = ParseTimeOfDay(args[++i]);
@@ -74,7 +75,12 @@ int ScriptEngine::Run(ScriptLines& lines, std::function<void()> program) {
     switch (lines.Next(line)) {
       case ScriptLines::Result::kEnd: return Finish(0);
       case ScriptLines::Result::kLine:
-        if (Execute(line, error)) continue;
+        // Each answer goes out before the next line is read: whoever feeds
+        // the script through a pipe may wait for it before writing more.
+        if (Execute(line, error)) {
+          out_.flush();
+          continue;
+        }
         break;
       case ScriptLines::Result::kTooLong:
         error = "longer than " + std::to_string(ScriptLines::kMaxLineBytes) + " bytes";
@@ -220,16 +226,11 @@ namespace {
 // none is named; -1 (after a message) when it cannot be read.
 int OpenScript(const std::string& name, const std::string& script) {
   if (script.empty()) return 0;  // standard input
-  std::error_code ec;
-  if (std::filesystem::is_directory(script, ec)) {
-    std::cerr << name << ": the script " << script << " is a folder, not a file\n";
-    return -1;
-  }
-  const int fd = ::open(script.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) {
-    std::cerr << name << ": cannot open the script " << script << ": " << std::strerror(errno) << '\n';
-    return -1;
-  }
+  // A named script is a regular file: a named pipe would hold the runner
+  // until something writes to it (standard input may be a pipe).
+  std::string why;
+  const int fd = OpenRegularFileForReading(script, why);
+  if (fd < 0) std::cerr << name << ": cannot open the script " << script << ": " << why << '\n';
   return fd;
 }
 
@@ -321,7 +322,8 @@ int RunHeadlessTool(const std::vector<std::string>& args, bool allowFrame, const
   auto cl = ParseHeadlessCommandLine(args, allowFrame, options, error);
   if (!cl) {
     std::cerr << name << ": " << error << '\n'
-              << "usage: " << name << " [--dir DIR] [--time HH:MM:SS[.ss]]" << (allowFrame ? " [--frame-us N]" : "");
+              << "usage: " << name << (allowFrame ? "" : " [--dir DIR]") << " [--time HH:MM:SS[.ss]]"
+              << (allowFrame ? " [--frame-us N]" : "");
     for (const HeadlessOption& o : options) std::cerr << " [" << o.name << " " << o.value << "]";
     std::cerr << " [SCRIPT]\n";
     return 2;

@@ -38,7 +38,8 @@ struct HeadlessCommandLine {
 };
 
 // Reads [--dir DIR] [--time HH:MM:SS[.ss]] [--frame-us N] [SCRIPT] and the
-// program's own `options`; the frame option only when allowFrame. On a bad
+// program's own `options`; the frame option only when allowFrame, --dir
+// only without (a program paced by frames keeps no files). On a bad
 // argument returns nothing and sets `error`.
 std::optional<HeadlessCommandLine> ParseHeadlessCommandLine(const std::vector<std::string>& args, bool allowFrame,
                                                             const std::vector<HeadlessOption>& options,

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/command_line.h"
+#include "platform/file.h"
 #include "platform/local_date.h"
 #include "platform/replay_script.h"
 #include "platform/sdl/sdl_machine.h"
@@ -134,14 +135,11 @@ std::optional<std::string> ReplayFolder(const ProgramInfo& info, const ReplayHea
 }
 
 std::optional<Replay> LoadReplay(const ProgramInfo& info, const std::string& path, std::string& error) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in || std::filesystem::is_directory(path)) {
-    error = "cannot open the replay: " + std::string(std::strerror(errno ? errno : EISDIR));
+  std::string text, why;
+  if (!ReadRegularFile(path, kMaxReplayBytes + 1, text, why)) {
+    error = "cannot read the replay: " + why;
     return std::nullopt;
   }
-  std::string text(kMaxReplayBytes + 1, '\0');
-  in.read(text.data(), static_cast<std::streamsize>(text.size()));
-  text.resize(static_cast<size_t>(in.gcount()));
   auto replay = ReadReplay(text, info.name, info.version, error);
   if (replay) {
     for (const ScriptLine& line : replay->lines) {

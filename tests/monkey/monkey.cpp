@@ -12,6 +12,7 @@
 //
 // veska2-monkey [--seed N] [--events N] [--seconds S] [--runs N]
 #include <algorithm>
+#include <charconv>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -570,20 +571,27 @@ int main(int argc, char** argv) {
   long events = 1'000'000;
   double seconds = 1e9;
   int runs = 1'000'000;
-  for (int i = 1; i + 1 < argc; i += 2) {
+  const char* usage = "usage: veska2-monkey [--seed N] [--events N] [--seconds S] [--runs N]\n";
+  for (int i = 1; i < argc; i += 2) {
     const std::string a = argv[i];
-    if (a == "--seed")
-      seed = std::strtoull(argv[i + 1], nullptr, 10);
-    else if (a == "--events")
-      events = std::strtol(argv[i + 1], nullptr, 10);
-    else if (a == "--seconds")
-      seconds = std::strtod(argv[i + 1], nullptr);
-    else if (a == "--runs")
-      runs = std::atoi(argv[i + 1]);
-    else {
-      std::cerr << "usage: veska2-monkey [--seed N] [--events N] [--seconds S] [--runs N]\n";
-      return 2;
+    if (a == "--help") {
+      std::cout << usage;
+      return 0;
     }
+    // Every option takes a number, all of it read; all but --seconds whole.
+    const std::string value = i + 1 < argc ? argv[i + 1] : "";
+    const auto whole = [&value](auto& out) {
+      auto [end, ec] = std::from_chars(value.data(), value.data() + value.size(), out);
+      return !value.empty() && value[0] != '-' && ec == std::errc() && end == value.data() + value.size();
+    };
+    char* end = nullptr;
+    if (a == "--seconds" && !value.empty() && (seconds = std::strtod(value.c_str(), &end)) >= 0 && seconds <= 1e9 &&
+        *end == '\0')
+      continue;
+    if ((a == "--seed" && whole(seed)) || (a == "--events" && whole(events)) || (a == "--runs" && whole(runs)))
+      continue;
+    std::cerr << "veska2-monkey: bad or incomplete argument '" << a << "'\n" << usage;
+    return 2;
   }
   const auto deadline =
       std::chrono::steady_clock::now() + std::chrono::microseconds(static_cast<int64_t>(seconds * 1e6));

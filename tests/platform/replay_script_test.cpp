@@ -207,8 +207,10 @@ TEST(ScriptLine, ATimeOfDayIsHoursMinutesAndSecondsAndNothingElse) {
               {" 1:02:03.25", 3'723'250'000},
               {"1 : 2 : 3", 3'723'000'000}};
   for (const auto& g : good) EXPECT_EQ(platform::ParseTimeOfDay(g.text), g.micros) << g.text;
-  for (const char* bad : {"", "12:00", "1:2:3", "24:00:00", "12:60:00", "12:00:60", "-1:00:00", "12:00:00 ",
-                          "12:00:00x", "12-00-00", "12:00:nan", "12:00:inf", "12:00:-0.5"}) {
+  for (const char* bad :
+       {"",           "12:00",     "1:2:3",     "24:00:00",  "12:60:00",  "12:00:60",     "-1:00:00",
+        "12:00:00 ",  "12:00:00x", "12-00-00",  "12:00:nan", "12:00:inf", "12:00:-0.5",   "12:00:0x3b",
+        "0x0c:00:00", "12:+1:00",  "12:00:1e1", "12:00:05.", "12:00:.5",  "12:00:05.5.5", "12:000000000001:00"}) {
     EXPECT_EQ(platform::ParseTimeOfDay(bad), std::nullopt) << bad;
   }
 }

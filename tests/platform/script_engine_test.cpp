@@ -159,6 +159,8 @@ TEST(ScriptEngine, CommandLine) {
   EXPECT_EQ(cl->script, "s.txt");
   EXPECT_FALSE(platform::ParseHeadlessCommandLine({"--time", "25:00:00"}, false, error));
   EXPECT_FALSE(platform::ParseHeadlessCommandLine({"--frame-us", "10"}, false, error));
+  EXPECT_FALSE(platform::ParseHeadlessCommandLine({"--dir", "/x"}, true, error)) << "a program with no files";
+  EXPECT_FALSE(platform::ParseHeadlessCommandLine({"--rawvf", "x.rawvf"}, true, error));
   EXPECT_FALSE(platform::ParseHeadlessCommandLine({"--frame-us", "9223372036854775807"}, true, error));
   EXPECT_NE(error.find("a day"), std::string::npos) << error;
   EXPECT_TRUE(platform::ParseHeadlessCommandLine({"--frame-us", "86400000000"}, true, error));
