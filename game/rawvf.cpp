@@ -84,9 +84,10 @@ std::string HeaderAndBoard(const Game& g, const platform::Machine& machine, int6
   const Records& records = g.saved().records;
   static const char* kLevels[] = {"Beginner", "Intermediate", "Expert", "Custom"};
   const int level = std::clamp<int>(settings.level, 0, 3);
-  // The player is known once a record's name has been given.
+  // The player is known once this game set its level's record and its name
+  // was given (a game that only ties the record names nobody).
   std::string player;
-  if (g.board().State() == GameState::Won && level < 3 && g.dialog() != OpenDialog::NewRecord &&
+  if (g.SetARecord() && g.board().State() == GameState::Won && level < 3 && g.dialog() != OpenDialog::NewRecord &&
       records.bestTime[static_cast<size_t>(level)] == g.timer().ElapsedSeconds()) {
     player = NameText(records.bestName[static_cast<size_t>(level)]);
   }

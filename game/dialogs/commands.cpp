@@ -31,6 +31,7 @@ void Game::CheckRecord() {
   int16_t& best = records_.bestTime[static_cast<size_t>(settings_.level)];
   if (best <= timer_.ElapsedSeconds()) return;
   best = static_cast<int16_t>(timer_.ElapsedSeconds());
+  setARecord_ = true;
   WriteBestGameReplay();
   NewRecordDialog dialog(records_, settings_.level, timer_.ElapsedSeconds(), recordName_);
   dialogs_.Run(dialog);

@@ -59,6 +59,8 @@ class Game {
   const MainLoopState& mainLoop() const { return loop_; }
   const ButtonTracker& button() const { return button_; }
   OpenDialog dialog() const { return dialogs_.Open(); }
+  // The game in play set its level's record (its name typed or being typed).
+  bool SetARecord() const { return setARecord_; }
   std::optional<Rect> DialogArea() const { return dialogs_.OpenArea(); }
   std::optional<FocusedField> Focus() const { return dialogs_.Focus(); }
   const Screen& screen() const { return screen_; }
@@ -177,6 +179,7 @@ class Game {
   DialogLoop dialogs_;
   // The name typed at the last record, offered again at the next.
   TextField recordName_{kNameLength};
+  bool setARecord_ = false;
 
   // Settings and records (read from and written to the file).
   SavedState saved_;

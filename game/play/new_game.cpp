@@ -20,6 +20,7 @@ void Game::MoveBoardTo(int left, int top) {
 void Game::NewGame() {
   timer_.Stop();
   timer_.Reset();
+  setARecord_ = false;
   board_.Reset(settings_.columns, settings_.rows, settings_.mineCount);
   machine_.SeedRandom(machine_.TimeOfDay());
   // A replay of this game starts here, from the board this seed gives.

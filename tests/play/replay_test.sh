@@ -8,7 +8,8 @@
 # last is the winning release 28 * 430 + 90 ms later, which is the Time.
 # A bad replay exports nothing. A best game's replay that cannot be
 # written is reported and the game goes on to its record, whose file is
-# the same as when the replay was written.
+# the same as when the replay was written. The export names only the
+# player the replay typed.
 set -euo pipefail
 headless=$1
 here=$(cd "$(dirname "$0")" && pwd)
@@ -45,3 +46,13 @@ cmp "$work/written/VESKA.CFG" "$work/refused/VESKA.CFG"
 mkdir "$work/again"
 "$headless" --dir "$work/again" "$work/written/VESKA-1.REP" >/dev/null
 cmp "$work/written/VESKA-1.REP" "$work/again/VESKA-1.REP"
+
+# The RawVF Player is the name the replay itself typed for the record its
+# game set: the named game's is Bia; its best-game replay, exported where
+# that record already stands (a tie, nothing typed), names nobody.
+mkdir "$work/named"
+"$headless" --dir "$work/named" --rawvf "$work/named.rawvf" "$work/named.rep" >/dev/null
+grep -qx 'Player: Bia' "$work/named.rawvf" || { grep Player "$work/named.rawvf"; exit 1; }
+"$headless" --dir "$work/written" --rawvf "$work/tie.rawvf" "$work/written/VESKA-1.REP" >/dev/null
+grep -qx 'Player: ' "$work/tie.rawvf" || { grep Player "$work/tie.rawvf"; exit 1; }
+cmp "$work/written/VESKA.CFG" "$work/refused/VESKA.CFG"
