@@ -51,6 +51,19 @@ std::string Machine::ReadKey() {
   return keyboard_.Read();
 }
 
+std::vector<std::string> Machine::TakeKeysTyped() {
+  std::vector<std::string> keys;
+  while (true) {
+    if (std::string key = keyboard_.Read(); !key.empty()) {
+      keys.push_back(std::move(key));
+    } else if (timeline_.KeysWaiting() > 0) {
+      timeline_.Step();
+    } else {
+      return keys;
+    }
+  }
+}
+
 void Machine::Idle(const std::function<bool()>& before) {
   IdleWait(timeline_.Waiting());
   idles_ = true;

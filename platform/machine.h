@@ -125,6 +125,11 @@ class Machine {
   // True once the operating system asked the program to end (window closed,
   // SIGINT, SIGTERM).
   bool QuitRequested() const { return quitRequested_; }
+  // Every key typed that the program has not read yet, in order: those in
+  // the keyboard buffer, then those still on their way to it (the moves and
+  // clicks between them go to the mouse driver). For a program that ends
+  // and keeps what was typed.
+  std::vector<std::string> TakeKeysTyped();
   // Ends the program with a status; does not return.
   [[noreturn]] void Exit(int status);
   // `save` runs if the process has to end without coming back to the

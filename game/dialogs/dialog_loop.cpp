@@ -56,6 +56,9 @@ bool DialogLoop::Pass(Dialog& dialog) {
 }
 
 void DialogLoop::KeepWhatTheDialogHolds() {
+  // The keys typed before the end that the dialog has not taken yet (it
+  // takes one a tick) are its own.
+  TakeKeysTyped();
   KeepWhatTheDialogHoldsSoFar();
   open_ = nullptr;
   openKind_ = OpenDialog::None;
@@ -68,6 +71,14 @@ void DialogLoop::KeepWhatTheDialogHoldsSoFar() {
 std::optional<Rect> DialogLoop::OpenArea() const {
   if (!open_) return std::nullopt;
   return area_;
+}
+
+void DialogLoop::TakeKeysTyped() {
+  if (!open_) return;
+  for (const std::string& key : machine_.TakeKeysTyped()) {
+    if ((key == "\r" || key == "\x1b") && open_->ClosesOn(key, *this)) return;
+    open_->Key(key, *this);
+  }
 }
 
 void DialogLoop::WaitNextTick() {

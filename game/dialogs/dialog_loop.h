@@ -44,7 +44,8 @@ class DialogLoop {
   // The open dialog, None between dialogs.
   OpenDialog Open() const { return openKind_; }
   // The program has to end while a dialog is open: what its close would
-  // keep is kept, so that the end saves it. Nothing between dialogs.
+  // keep is kept, with the keys typed that it has not taken yet, so that
+  // the end saves it. Nothing between dialogs.
   void KeepWhatTheDialogHolds();
   // The same for a save that the dialog outlives (a page left that may
   // come back): the dialog stays open and keeps again when it closes.
@@ -98,6 +99,9 @@ class DialogLoop {
   // when the program ended inside a dialog.
   OpenDialog openKind_ = OpenDialog::None;
   Rect area_{0, 0, 0, 0};
+  // The keys typed and not yet taken go to the open dialog, up to one
+  // that would close it.
+  void TakeKeysTyped();
   float lastTick_ = 0, openTime_ = 0;
   int64_t openMidnights_ = 0;  // the clock's midnights when a dialog holding it opened
   // The last pass took no input and drew nothing, and no input waits.

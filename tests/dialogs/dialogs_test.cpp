@@ -318,6 +318,32 @@ TEST(NewRecord, TheNameField) {
   }
 }
 
+TEST(NewRecord, AnEndKeepsTheKeysTypedThatTheDialogHadNotTakenYet) {
+  // The dialog takes a key a tick: keys typed just before the end are
+  // still waiting, and the name saved at the end has them.
+  TempDir dir;
+  const std::string start = kStartClock;
+  const std::string win = start + ClearBoard(start, dir.path(), 9, 9, 248, 204) + "wait 100\n";
+  const struct {
+    const char* what;
+    std::string keys;
+    std::string name;  // the 19 bytes stored
+  } cases[] = {
+      {"all typed at the end", "type Ana\n", Padded("Ana")},
+      {"some taken, the rest at the end", "type Bo\nwait 300\ntype b\n", Padded("Bob")},
+      {"a backspace among them", "type Cx\nkey backspace\ntype ia\n", Padded("Cia")},
+      {"Enter closed it: what follows is not the name's", "type Di\nkey enter\ntype zz\n", Padded("Di")},
+  };
+  for (const auto& c : cases) {
+    const auto closed = RunVeska(win + c.keys + "close\nwait 10\n", dir.path());
+    EXPECT_EQ(closed.lines.back(), "exit 0") << c.what << closed.err;
+    const auto bytes = ReadFile(dir.File("VESKA.CFG"));
+    ASSERT_EQ(bytes.size(), 71u) << c.what;
+    EXPECT_EQ(std::string(bytes.begin() + 10, bytes.begin() + 29), c.name) << c.what;
+    std::remove(dir.File("VESKA.CFG").c_str());
+  }
+}
+
 TEST(NewRecord, RightClicksInTheDialogDoNotFlagTheNextBoard) {
   TempDir dir;
   const std::string win = kStartClock + ClearBoard(kStartClock, dir.path(), 9, 9, 248, 204) + "wait 100\n";
