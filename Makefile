@@ -37,10 +37,11 @@ demo: configure
 	cmake --build $(BUILD) -j $(JOBS) --target TIRMOL
 	./$(BUILD)/TIRMOL
 
-# Installs both programs, their menu entries, icons, man pages and metainfo
-# under PREFIX (default /usr/local; DESTDIR is honoured).
+# Installs both programs and their headless runners, the menu entries,
+# icons, man pages and metainfo under PREFIX (default /usr/local; DESTDIR
+# is honoured).
 install: configure
-	cmake --build $(BUILD) -j $(JOBS) --target VESKA2 TIRMOL veska2-message icons
+	cmake --build $(BUILD) -j $(JOBS) --target VESKA2 TIRMOL veska2-headless tirmol-headless veska2-message icons
 	cmake --install $(BUILD) --prefix "$$VESKA_PREFIX"
 
 # Removes what the last make install from this build folder installed

@@ -64,8 +64,10 @@ endforeach()
 file(INSTALL "${OUT}/net.veska.veska2.desktop" "${OUT}/net.veska.tirmol.desktop" DESTINATION "${data}/applications")
 
 # The lowercase names shells and Debian expect, beside the programs' own,
-# and their man pages.
+# and their man pages; the two runners share one page.
 file(MAKE_DIRECTORY "${OUT}/links")
+file(CREATE_LINK veska2-headless.6.gz "${OUT}/links/tirmol-headless.6.gz" SYMBOLIC)
+file(INSTALL "${OUT}/links/tirmol-headless.6.gz" DESTINATION "${man}/man6")
 foreach(program VESKA2 TIRMOL)
   string(TOLOWER ${program} lower)
   file(CREATE_LINK ${program} "${OUT}/links/${lower}" SYMBOLIC)

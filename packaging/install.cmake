@@ -2,7 +2,21 @@
 # The folders may be relative to the prefix or absolute (-DCMAKE_INSTALL_BINDIR=/usr/games),
 # and the prefix may be given only when installing (cmake --install --prefix DIR).
 
-install(TARGETS VESKA2 TIRMOL RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+# First, the folders this install makes, for make uninstall to remove.
+set(folders ${CMAKE_INSTALL_BINDIR} ${CMAKE_INSTALL_LIBEXECDIR}/veska2 ${CMAKE_INSTALL_MANDIR}/man6
+            ${CMAKE_INSTALL_DOCDIR} ${CMAKE_INSTALL_DATADIR}/applications ${CMAKE_INSTALL_DATADIR}/metainfo)
+foreach(size ${ICON_SIZES})
+  list(APPEND folders ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps)
+endforeach()
+install(CODE "
+  set(FOLDERS \"${folders}\")
+  set(LIST \"${CMAKE_BINARY_DIR}/install_folders.txt\")
+  include(\"${CMAKE_SOURCE_DIR}/packaging/install-folders.cmake\")
+")
+
+# The headless runners too: they replay recordings and best games, and
+# export a game in RawVF.
+install(TARGETS VESKA2 TIRMOL veska2-headless tirmol-headless RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(TARGETS veska2-message RUNTIME DESTINATION ${CMAKE_INSTALL_LIBEXECDIR}/veska2)
 
 # A stripped install (cmake --install --strip, and the package) leaves out
@@ -10,6 +24,7 @@ install(TARGETS veska2-message RUNTIME DESTINATION ${CMAKE_INSTALL_LIBEXECDIR}/v
 install(CODE "
   if(CMAKE_INSTALL_DO_STRIP AND EXISTS \"${CMAKE_OBJCOPY}\")
     foreach(program \"${CMAKE_INSTALL_BINDIR}/VESKA2\" \"${CMAKE_INSTALL_BINDIR}/TIRMOL\"
+                    \"${CMAKE_INSTALL_BINDIR}/veska2-headless\" \"${CMAKE_INSTALL_BINDIR}/tirmol-headless\"
                     \"${CMAKE_INSTALL_LIBEXECDIR}/veska2/veska2-message\")
       if(NOT IS_ABSOLUTE \"\${program}\")
         set(program \"\${CMAKE_INSTALL_PREFIX}/\${program}\")
@@ -42,7 +57,7 @@ endforeach()
 
 # Man pages and the package's changelog, compressed as Debian wants them
 # (no name or time in the gzip header: the same bytes every time).
-foreach(page VESKA2 TIRMOL)
+foreach(page VESKA2 TIRMOL veska2-headless)
   configure_file(packaging/${page}.6.in ${CMAKE_BINARY_DIR}/man/${page}.6 @ONLY)
   execute_process(COMMAND gzip -9nf ${CMAKE_BINARY_DIR}/man/${page}.6)
   install(FILES ${CMAKE_BINARY_DIR}/man/${page}.6.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
@@ -118,6 +133,7 @@ set(CPACK_DEBIAN_PACKAGE_SECTION games)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_STRIP_FILES ON)
+set(CPACK_POST_BUILD_SCRIPTS ${CMAKE_SOURCE_DIR}/packaging/deb-installed-size.cmake)
 # make package_source: the sources as one .tar.xz, without the build
 # folders, git's files or what a package build leaves in debian/.
 set(CPACK_SOURCE_GENERATOR TXZ)

@@ -318,14 +318,23 @@ int RunScript(HeadlessCommandLine& cl, bool allowFrame, const HeadlessTool& tool
 int RunHeadlessTool(const std::vector<std::string>& args, bool allowFrame, const HeadlessTool& tool,
                     const std::vector<HeadlessOption>& options) {
   const std::string& name = tool.name;
+  std::string usage = "usage: " + name + (allowFrame ? "" : " [--dir DIR]") + " [--time HH:MM:SS[.ss]]" +
+                      (allowFrame ? " [--frame-us N]" : "");
+  for (const HeadlessOption& o : options) usage += " [" + o.name + " " + o.value + "]";
+  usage += " [SCRIPT]\n";
+  if (args.size() == 1 && args[0] == "--help") {
+    std::cout << usage << "Runs " << tool.program << " under SCRIPT (standard input when left out); see " << name
+              << "(6).\n";
+    return 0;
+  }
+  if (args.size() == 1 && args[0] == "--version") {
+    std::cout << name << ' ' << tool.version << '\n';
+    return 0;
+  }
   std::string error;
   auto cl = ParseHeadlessCommandLine(args, allowFrame, options, error);
   if (!cl) {
-    std::cerr << name << ": " << error << '\n'
-              << "usage: " << name << (allowFrame ? "" : " [--dir DIR]") << " [--time HH:MM:SS[.ss]]"
-              << (allowFrame ? " [--frame-us N]" : "");
-    for (const HeadlessOption& o : options) std::cerr << " [" << o.name << " " << o.value << "]";
-    std::cerr << " [SCRIPT]\n";
+    std::cerr << name << ": " << error << '\n' << usage;
     return 2;
   }
   const int fd = OpenScript(name, cl->script);

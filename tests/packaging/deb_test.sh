@@ -23,18 +23,25 @@ grep -q '^ Package: veska2$' <<<"$info" || fail "no package name: $info"
 grep -q '^ Section: games$' <<<"$info" || fail "no section: $info"
 grep -q '^ Maintainer: .*example' <<<"$info" && fail "a placeholder maintainer: $info"
 # The library dependencies are worked out from the installed programs, not
-# written by hand (libpng is not among them: only the test tools use it).
+# written by hand (libpng for the headless runners' pictures).
 depends=$(echo "$info" | grep '^ Depends:')
-for lib in libsdl2 libc6 libstdc++6; do
+for lib in libsdl2 libc6 libstdc++6 libpng16; do
   grep -q "$lib" <<<"$depends" || fail "Depends lacks $lib: $depends"
 done
 for f in ./usr/games/VESKA2 ./usr/games/TIRMOL "./usr/games/veska2 -> VESKA2" "./usr/games/tirmol -> TIRMOL" \
+         ./usr/games/veska2-headless ./usr/games/tirmol-headless ./usr/share/man/man6/veska2-headless.6.gz \
+         "./usr/share/man/man6/tirmol-headless.6.gz -> veska2-headless.6.gz" \
          ./usr/libexec/veska2/veska2-menu ./usr/libexec/veska2/veska2-message \
          ./usr/share/applications/net.veska.veska2.desktop ./usr/share/icons/hicolor/256x256/apps/veska2.png \
          ./usr/share/man/man6/VESKA2.6.gz "./usr/share/man/man6/veska2.6.gz -> VESKA2.6.gz" \
          ./usr/share/doc/veska2/copyright; do
   grep -q " $f\$" <<<"$contents" || fail "the package lacks $f"
 done
+# Installed-Size as dpkg-gencontrol counts it: each file and link in whole
+# KiB rounded up, each folder 1, and 1 for DEBIAN.
+size() { dpkg-deb --field "$1" Installed-Size; }
+counted=$(dpkg-deb --contents "$deb" | awk '{ n += $1 ~ /^-/ ? int(($3 + 1023) / 1024) : 1 } END { print n + 1 }')
+[ "$(size "$deb")" = "$counted" ] || fail "Installed-Size $(size "$deb"), its files take $counted KiB"
 mkdir "$work/tree"
 dpkg-deb -x "$deb" "$work/tree"
 grep -qx 'Exec=/usr/libexec/veska2/veska2-menu' "$work/tree/usr/share/applications/net.veska.veska2.desktop" ||
@@ -45,7 +52,8 @@ grep -qx "game='/usr/games/VESKA2'" "$work/tree/usr/libexec/veska2/veska2-menu" 
 
 # Built with Debian's hardening: bound at load time, position independent,
 # the checked forms of the C library's functions, no compiler notes left.
-for p in usr/games/VESKA2 usr/games/TIRMOL usr/libexec/veska2/veska2-message; do
+for p in usr/games/VESKA2 usr/games/TIRMOL usr/games/veska2-headless usr/games/tirmol-headless \
+         usr/libexec/veska2/veska2-message; do
   dynamic=$(readelf -d "$work/tree/$p")
   grep -q 'BIND_NOW' <<<"$dynamic" || fail "$p: not BIND_NOW"
   grep -q 'FLAGS_1.*PIE' <<<"$dynamic" || fail "$p: not PIE"
@@ -74,6 +82,10 @@ if command -v dh >/dev/null 2>&1; then
   other=$(ls "$work"/src/veska2_*.deb)
   list() { dpkg-deb --contents "$1" | awk '$6 != "./" { $3 = $4 = $5 = ""; print }' | sort; }  # modes, names, links
   diff <(list "$deb") <(list "$other") || fail "dpkg-buildpackage made another package than make deb"
+  # The same files take about the same room (the programs' sizes differ by
+  # a few bytes): a link counts once, not as the file it points to.
+  [ $(($(size "$deb") - $(size "$other"))) -le 4 ] && [ $(($(size "$other") - $(size "$deb"))) -le 4 ] ||
+    fail "Installed-Size: make deb says $(size "$deb"), dpkg-buildpackage $(size "$other")"
   lint "$other"
 else
   echo "debhelper not installed: dpkg-buildpackage not tried"

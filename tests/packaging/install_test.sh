@@ -20,9 +20,12 @@ chmod 755 "$work"
 
 cd "$work"
 rel='pre fix $x/usr'
-cmake --install "$build" --prefix "$rel" >/dev/null
 prefix=$work/$rel
+# A folder that was there before the install stays after make uninstall.
+mkdir -p "$prefix/share/man"
+cmake --install "$build" --prefix "$rel" >/dev/null
 for f in bin/VESKA2 bin/TIRMOL bin/veska2 bin/tirmol libexec/veska2/veska2-menu libexec/veska2/veska2-message \
+         bin/veska2-headless bin/tirmol-headless share/man/man6/veska2-headless.6.gz share/man/man6/tirmol-headless.6.gz \
          share/man/man6/VESKA2.6.gz share/man/man6/TIRMOL.6.gz share/man/man6/veska2.6.gz share/man/man6/tirmol.6.gz \
          share/doc/veska2/copyright share/doc/veska2/changelog.gz \
          share/applications/net.veska.veska2.desktop share/applications/net.veska.tirmol.desktop \
@@ -37,6 +40,14 @@ for p in VESKA2 TIRMOL veska2 tirmol; do
   status=0; err=$("$prefix/bin/$p" --frobnicate 2>&1 >/dev/null) || status=$?
   [ "$status" = 2 ] || fail "$p --frobnicate: status $status, want 2"
   case "$err" in *--frobnicate*) ;; *) fail "$p: the error does not name the argument: $err" ;; esac
+  man -l "$prefix/share/man/man6/$p.6.gz" >/dev/null 2>&1 || [ ! -x "$(command -v man)" ] || fail "$p.6.gz does not format"
+done
+
+# The runners the man pages name, installed and working.
+for p in veska2-headless tirmol-headless; do
+  [ "$("$prefix/bin/$p" --version)" = "$p $version" ] || fail "$p --version"
+  grep -q "^usage: $p" <<<"$("$prefix/bin/$p" --help)" || fail "$p --help"
+  [ "$(printf 'echo ok\n' | "$prefix/bin/$p")" = ok ] || fail "$p does not run a script"
   man -l "$prefix/share/man/man6/$p.6.gz" >/dev/null 2>&1 || [ ! -x "$(command -v man)" ] || fail "$p.6.gz does not format"
 done
 
@@ -162,7 +173,16 @@ status=0; wait $game || status=$?
 [ "$status" = 1 ] || fail "the game that could not save: status $status, want 1"
 grep -q 'VESKA.CFG' "$work/game.log" || fail "the game's message not on standard error: $(cat "$work/game.log")"
 
-# make uninstall removes what was installed and the folders it made.
+# make uninstall with another prefix than the install's is refused and
+# removes nothing; with the install's it removes what was installed and the
+# folders the install made, not the one that was there before.
+count=$(find "$prefix" | wc -l)
+status=0
+make -s -C "$source" uninstall BUILD="$build" PREFIX="$work/other" >/dev/null 2>"$work/uninstall.log" || status=$?
+[ "$status" != 0 ] || fail "make uninstall to another prefix was not refused"
+grep -qF "was to $prefix, not to $work/other" "$work/uninstall.log" || fail "make uninstall: $(cat "$work/uninstall.log")"
+[ "$(find "$prefix" | wc -l)" = "$count" ] || fail "make uninstall to another prefix removed files"
 make -s -C "$source" uninstall BUILD="$build" PREFIX="$prefix" >/dev/null
-[ -z "$(ls -A "$prefix")" ] || fail "left after make uninstall: $(cd "$prefix" && find . -mindepth 1 | head)"
+left=$(cd "$prefix" && find . -mindepth 1)
+[ "$left" = "$(printf './share\n./share/man')" ] || fail "left after make uninstall: $(head <<<"$left")"
 echo "install test passed"

@@ -45,6 +45,12 @@ grep -qx "Exec=$dir/local/libexec/veska2/veska2-menu" "$dir/rel$dir/local/share/
   fail "relative prefix: $(grep Exec= "$dir/rel$dir/local/share/applications/net.veska.veska2.desktop")"
 [ -x "$dir/rel/usr/games/VESKA2" ] || fail "relative prefix: VESKA2 not in /usr/games"
 
-PATH=$dir/bin make -s -C "$source" uninstall BUILD="$dir/build" PREFIX=/usr DESTDIR="$dir/rel" >/dev/null
-[ -z "$(ls -A "$dir/rel/usr")" ] || fail "left after make uninstall: $(cd "$dir/rel/usr" && find . -mindepth 1 | head)"
+# make uninstall takes the install's prefix: another is refused.
+PATH=$dir/bin make -s -C "$source" uninstall BUILD="$dir/build" PREFIX=/usr DESTDIR="$dir/rel" >/dev/null 2>&1 &&
+  fail "make uninstall PREFIX=/usr after an install to $dir/local was not refused"
+[ -x "$dir/rel/usr/games/VESKA2" ] || fail "the refused make uninstall removed VESKA2"
+PATH=$dir/bin make -s -C "$source" uninstall BUILD="$dir/build" PREFIX="$dir/local" DESTDIR="$dir/rel" >/dev/null
+[ ! -e "$dir/rel/usr" ] || fail "left after make uninstall: $(cd "$dir/rel/usr" && find . | head)"
+[ -z "$(ls -A "$dir/rel$dir/local")" ] ||
+  fail "left after make uninstall: $(cd "$dir/rel$dir/local" && find . -mindepth 1 | head)"
 echo "built without the test tools, installed without apt-get"
