@@ -8,6 +8,7 @@
 #include <string>
 
 #include "platform/cp437.h"
+#include "platform/sdl/ending_signals.h"
 #include "platform/sdl/sdl_machine_impl.h"
 
 namespace platform {
@@ -56,8 +57,7 @@ void SdlMachine::PointTo(int wx, int wy) {
 
 void SdlMachine::PollEvents() {
   Impl& d = *impl_;
-  const timespec now{};
-  if (sigtimedwait(&d.hangUp, nullptr, &now) == SIGHUP) RequestQuit();
+  if (TakeEndingSignal(d.endingSignals)) RequestQuit();
   SDL_Event e;
   while (SDL_PollEvent(&e)) {
     switch (e.type) {

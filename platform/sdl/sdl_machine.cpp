@@ -9,6 +9,7 @@
 #include <cstring>
 #include <ctime>
 
+#include "platform/sdl/ending_signals.h"
 #include "platform/sdl/sdl_machine_impl.h"
 #include "platform/sdl/window_properties.h"
 
@@ -31,20 +32,19 @@ bool Set(const char* variable) {
 }
 
 // SDL started on a display that shows something, or false with the reason
-// in `error`. `hangUp` is the signal set blocked before SDL starts.
-bool StartSdl(sigset_t& hangUp, std::string& error) {
+// in `error`. `ending` is the signal set blocked before SDL starts.
+bool StartSdl(sigset_t& ending, std::string& error) {
   const bool driverNamed = Set("SDL_VIDEODRIVER");
   const char* display = std::getenv("DISPLAY");
   if (!driverNamed && !Set("DISPLAY") && !Set("WAYLAND_DISPLAY")) {
     error = "no display: DISPLAY is not set (start the program inside a graphical session)";
     return false;
   }
-  // A hang-up (the terminal closed) is taken as a request to end, as SIGINT
-  // and SIGTERM are; it is blocked before SDL starts any thread, so that
-  // none of them receives it.
-  sigemptyset(&hangUp);
-  sigaddset(&hangUp, SIGHUP);
-  pthread_sigmask(SIG_BLOCK, &hangUp, nullptr);
+  // A hang-up (the terminal closed), SIGQUIT and every other signal that
+  // would end the process is taken as a request to end, as SIGINT and
+  // SIGTERM are; they are blocked before SDL starts any thread, so that
+  // none of them receives one.
+  ending = BlockEndingSignals();
 
   // The window surface is filled by the program itself; an accelerated one
   // would start a whole OpenGL stack for nothing.
@@ -109,13 +109,13 @@ SdlMachine::SdlMachine(int64_t startMicros) : Machine(startMicros), impl_(std::m
 std::unique_ptr<SdlMachine> SdlMachine::Create(const std::string& name, const std::string& title,
                                                const WindowOptions& options, std::string& error) {
   const auto entered = SteadyClock::now();
-  sigset_t hangUp;
-  if (!StartSdl(hangUp, error)) return nullptr;
+  sigset_t ending;
+  if (!StartSdl(ending, error)) return nullptr;
   const auto initialisedAt = SteadyClock::now();
   std::unique_ptr<SdlMachine> m(new SdlMachine(LocalMicrosSinceMidnight()));
   Impl& d = *m->impl_;
   d.name = name;
-  d.hangUp = hangUp;
+  d.endingSignals = ending;
   d.wholePixels = options.wholePixels;
   d.messageBoxes = options.messageBoxes;
   if (!OpenWindow(title, d.window, d.renderer, d.refresh, error)) return nullptr;

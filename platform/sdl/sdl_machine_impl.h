@@ -80,7 +80,7 @@ struct SdlMachine::Presenter {
 struct SdlMachine::Impl {
   std::string name;  // the program's, for its messages
   ExitGuard* exitGuard = nullptr;
-  sigset_t hangUp{};  // SIGHUP, blocked and taken at every poll
+  sigset_t endingSignals{};  // SIGHUP, SIGQUIT and the like, blocked and taken at every poll
 
   SDL_Window* window = nullptr;
   SDL_Renderer* renderer = nullptr;

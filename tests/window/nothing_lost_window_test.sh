@@ -97,6 +97,21 @@ ended 0 "SIGTERM after a message to a closed stderr"
 # The rows field held 9: 915 rows, brought into range.
 settings_file "3 9 24 10" "a message to a closed stderr"
 
+# Every signal that would end the process ends the game as SIGTERM does:
+# what the open dialog's close would apply is applied and saved, status 0
+# (SIGQUIT dumps no core).
+for signal in QUIT USR1 USR2 ALRM VTALRM XCPU RTMIN+3; do
+  rm -f VESKA.CFG
+  start
+  click 300 145
+  dialog_shown "the settings dialog"
+  click 270 229
+  level_chosen 1 "Medio"
+  kill -s "$signal" $game
+  ended 0 "SIG$signal in the settings dialog"
+  settings_file "1 16 16 40" "SIG$signal with Medio chosen"
+done
+
 # The display lost while a dialog is open ends as SIGTERM does: what the
 # dialog's close would apply is applied and saved. The X server ends...
 rm -f VESKA.CFG
