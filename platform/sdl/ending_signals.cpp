@@ -10,12 +10,22 @@ namespace platform {
 sigset_t BlockEndingSignals() {
   sigset_t set;
   sigemptyset(&set);
-  for (int s : {SIGHUP, SIGQUIT, SIGUSR1, SIGUSR2, SIGALRM, SIGVTALRM, SIGPROF, SIGXCPU, SIGXFSZ, SIGIO,
+  for (int s : {
+           SIGHUP,
+           SIGQUIT,
+           SIGUSR1,
+           SIGUSR2,
+           SIGALRM,
+           SIGVTALRM,
+           SIGPROF,
+           SIGXCPU,
+           SIGXFSZ,
+           SIGIO,
 #ifdef SIGPWR
-                SIGPWR,
+           SIGPWR,
 #endif
 #ifdef SIGSTKFLT
-                SIGSTKFLT,
+           SIGSTKFLT,
 #endif
        }) {
     sigaddset(&set, s);

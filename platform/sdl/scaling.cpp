@@ -6,6 +6,16 @@
 
 namespace platform {
 
+Rect FirstWindowSize(int workW, int workH) {
+  const int64_t limitW = int64_t{std::max(workW, 0)} * 85 / 100, limitH = int64_t{std::max(workH, 0)} * 85 / 100;
+  const int64_t scale = std::min(limitW / 640, limitH / 480);
+  if (scale >= 2) return Rect{0, 0, static_cast<int>(640 * scale), static_cast<int>(480 * scale)};
+  // A height of whole thirds, so that the width is exactly 4:3.
+  const int64_t thirds = std::min(limitH / 3, limitW / 4);
+  if (thirds < 160) return Rect{0, 0, 640, 480};
+  return Rect{0, 0, static_cast<int>(thirds * 4), static_cast<int>(thirds * 3)};
+}
+
 Rect Placement(bool wide, bool wholePixels, int w, int h) {
   Rect r{};
   if (w <= 0 || h <= 0) return r;

@@ -23,6 +23,12 @@ struct Rect {
 // has no area.
 Rect Placement(bool wide, bool wholePixels, int w, int h);
 
+// The window's first size on a desktop whose work area (the screen less
+// its panels) is workW x workH, at 4:3 within about 85 % of it: 640x480 at
+// the largest whole scale of 2 or more that fits, else the largest size
+// that fits; never below 640x480.
+Rect FirstWindowSize(int workW, int workH);
+
 // The first window pixel, of a picture n pixels wide shown `out` wide, that
 // shows anything of picture pixel i (Edge(n) = out).
 int Edge(int i, int n, int out);

@@ -76,19 +76,21 @@ bool StartSdl(sigset_t& ending, std::string& error) {
   return true;
 }
 
-// The window, at the largest whole scale the desktop has room for (at most
-// 2, or 3 on a 4K desktop), and the display's refresh period; a renderer only
-// when one is named in SDL_RENDER_DRIVER.
+// The window, at the size FirstWindowSize gives for the desktop's work area
+// (the whole desktop when the window manager names none), and the display's
+// refresh period; a renderer only when one is named in SDL_RENDER_DRIVER.
 bool OpenWindow(const std::string& title, SDL_Window*& window, SDL_Renderer*& renderer,
                 std::chrono::microseconds& refresh, std::string& error) {
-  int scale = 1;
+  SDL_Rect work{0, 0, 0, 0};
   SDL_DisplayMode mode;
   if (SDL_GetDesktopDisplayMode(0, &mode) == 0) {
-    const int fit = std::max(1, std::min(mode.w / 640, (mode.h - 64) / 480));
-    scale = mode.w >= 3840 ? std::min(fit, 3) : std::min(fit, 2);
+    work.w = mode.w;
+    work.h = mode.h;
     if (mode.refresh_rate > 0) refresh = std::chrono::microseconds(1'000'000 / mode.refresh_rate);
   }
-  window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 640 * scale, 480 * scale,
+  if (SDL_Rect usable; SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.w > 0 && usable.h > 0) work = usable;
+  const Rect size = FirstWindowSize(work.w, work.h);
+  window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.w, size.h,
                             SDL_WINDOW_RESIZABLE);
   SetWindowTitle(window, title);
   // Without a renderer the picture goes straight to the window surface,

@@ -109,6 +109,30 @@ std::vector<uint32_t> Painted(const std::vector<uint32_t>& frame, int sw, int sh
   return window;
 }
 
+TEST(Scaling, TheFirstWindowFillsAboutFiveSixthsOfTheWorkAreaWholeScalesFirst) {
+  const struct {
+    int workW, workH, w, h;
+  } cases[] = {
+      {1366, 768, 868, 651},                           // 85 %: 1161 x 652, the height the limit
+      {1366, 740, 836, 627},                           // less a panel
+      {1024, 768, 868, 651},                           // the width the limit: 870
+      {1920, 1080, 1224, 918},                         // twice (1280 x 960) does not fit
+      {1920, 1200, 1280, 960},                         // twice fits: whole pixels
+      {2560, 1440, 1280, 960},                         // twice, not the 1632 x 1224 that would fit
+      {3840, 2160, 1920, 1440},                        // three times
+      {7680, 4320, 4480, 3360},                        // seven times
+      {800, 600, 680, 510},     {640, 480, 640, 480},  // never below 640 x 480
+      {0, 0, 640, 480},                                // no work area known
+      {-5, 100000, 640, 480},
+  };
+  for (const auto& c : cases) {
+    const Rect r = FirstWindowSize(c.workW, c.workH);
+    EXPECT_EQ(r.w, c.w) << c.workW << "x" << c.workH;
+    EXPECT_EQ(r.h, c.h) << c.workW << "x" << c.workH;
+    EXPECT_EQ(r.w * 3, r.h * 4) << "4:3 exactly";
+  }
+}
+
 TEST(Scaling, PaintsTheSamePixelsWhicheverWayTheyAreWritten) {
   const std::vector<uint32_t> frame = {0xFF000000u, 0xFFFFFFFFu, 0xFF0000FFu, 0xFF00FF00u, 0xFFFF0000u, 0xFF808080u};
   struct Size {

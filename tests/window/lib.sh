@@ -43,18 +43,24 @@ wait_for_exit() { wait_for "${2:-$wait_seconds}" gone "$1"; }
 # wait_for_file FILE: the file exists.
 wait_for_file() { wait_for "$wait_seconds" test -e "$1"; }
 
-# start_xvfb: a virtual X server of our own on $display, up when it says it
-# is ready. If it ends at once, the number is still held (by the last
+# set_work_area W H: the desktop's work area, which sizes a program's first
+# window (at 4:3, about 85 % of it). The tests' coordinates are those of a
+# 640x480 window: their desktop has a work area too small for more.
+set_work_area() { xprop -root -f _NET_WORKAREA 32c -set _NET_WORKAREA "0, 0, $1, $2"; }
+small_work_area() { set_work_area 752 564; }
+
+# start_xvfb: a virtual X server of our own on $display (kept as it is
+# between clients: the work area set stays), up when it says it is ready. If it ends at once, the number is still held (by the last
 # test's server, still going away): once it is free, again.
 xvfb_settled() { [ -s "$work/xvfb.ready" ] || gone "$xvfb"; }
 display_free() { [ ! -e "/tmp/.X${display#:}-lock" ] && [ ! -e "/tmp/.X11-unix/X${display#:}" ]; }
 start_xvfb() {
   for _ in 1 2 3 4 5; do
     : >"$work/xvfb.ready"
-    Xvfb "$display" -screen 0 1024x768x24 -nolisten tcp -displayfd 3 3>"$work/xvfb.ready" >>"$work/xvfb.log" 2>&1 &
+    Xvfb "$display" -screen 0 1024x768x24 -nolisten tcp -noreset -displayfd 3 3>"$work/xvfb.ready" >>"$work/xvfb.log" 2>&1 &
     xvfb=$!
     wait_for "$wait_seconds" xvfb_settled || break
-    [ -s "$work/xvfb.ready" ] && return 0
+    [ -s "$work/xvfb.ready" ] && small_work_area && return 0
     wait_for "$wait_seconds" display_free || break
   done
   cat "$work/xvfb.log"
@@ -72,6 +78,7 @@ start_wm() {
   openbox "$@" >/dev/null 2>&1 &
   wm=$!
   wait_for "$wait_seconds" wm_running || fail "openbox did not start"
+  small_work_area
 }
 # managed: the window manager has framed the program's window (keys sent
 # to the window before that may find it between two parents).

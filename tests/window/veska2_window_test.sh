@@ -35,6 +35,21 @@ ended() {
   [ "$(stat -c %s VESKA.CFG)" = 71 ] || fail "VESKA.CFG not written after $2"
 }
 
+# The first window fills about 85 % of the desktop's work area at 4:3 (a
+# whole scale of 2 or more where one fits, which no work area of this
+# 1024x768 screen has room for): 836x627 with a panel, 680x510 in 800x600.
+for area in "1024 740 836x627" "800 600 680x510"; do
+  read -r w h size <<<"$area"
+  set_work_area "$w" "$h"
+  "$bin" 2>>"$work/game.log" &
+  game=$!
+  find_window VESKA2 $game || fail "no window"
+  wait_for_size "$size" || fail "the first window in a work area of ${w}x$h: ${W}x$H, want $size"
+  kill -TERM $game
+  wait $game || fail "the game in a work area of ${w}x$h did not end well"
+done
+small_work_area
+
 # Under the C locale too, the title reaches the window manager whole, in
 # UTF-8.
 start env LC_ALL=C LANG=C
