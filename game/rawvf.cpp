@@ -111,7 +111,7 @@ std::string HeaderAndBoard(const Game& g, const platform::Machine& machine, int6
 
 std::optional<std::string> RawVfText(const Game& g, const platform::Machine& machine, std::string& error) {
   using Kind = platform::InputEvent::Kind;
-  const auto& log = machine.InputLog();
+  const auto& log = g.recording().Events();
   const WindowGeometry& w = g.geometry();
   const int left = w.BoardLeft(), top = w.BoardTop();
   auto onBoard = [&](int x, int y) { return x >= left && y >= top && x < w.BoardRight() && y < w.BoardBottom(); };

@@ -154,49 +154,31 @@ void Machine::RequestQuit() {
   quitRequested_ = true;
 }
 
-// A game's input is kept up to this many events (hours of moving the
-// pointer); a longer game gets no replay.
-constexpr size_t kMostLoggedEvents = 4'000'000;
-
 void Machine::Record(InputEvent event) {
   if (observer_) observer_(event);
-  if (!logging_) return;
-  if (log_.size() < kMostLoggedEvents) {
-    log_.push_back(std::move(event));
-  } else {
-    logOverflow_ = true;
+  bool expired = false;
+  for (const auto& w : watchers_) {
+    if (const auto watcher = w.lock()) {
+      (*watcher)(event);
+    } else {
+      expired = true;
+    }
+  }
+  if (expired) {
+    watchers_.erase(std::remove_if(watchers_.begin(), watchers_.end(), [](const auto& w) { return w.expired(); }),
+                    watchers_.end());
   }
 }
 
-void Machine::StartInputLog() {
-  logging_ = true;
-  logOverflow_ = false;
-  log_.clear();
-  logStart_ = clock_.Elapsed();
-  // Where the pointer is as the user left it (the program may not have
-  // taken the last move yet).
+InputWatch Machine::WatchInput(InputObserver observer) {
+  auto watch = std::make_shared<const InputObserver>(std::move(observer));
+  watchers_.push_back(watch);
+  return watch;
+}
+
+PointerPlace Machine::PointerGiven() const {
   const MouseStatus pointer = mouse_.Peek();
-  logStartX_ = fedX_ ? *fedX_ : pointer.x;
-  logStartY_ = fedY_ ? *fedY_ : pointer.y;
-}
-
-std::optional<std::string> Machine::InputLogScript(const std::string& game) const {
-  if (logOverflow_) return std::nullopt;
-  const int64_t start = clock_.StartMicros() + logStart_;
-  std::string s = ReplayHeaderText({runInfo_.program, runInfo_.version, runInfo_.date, start, game, ""});
-  ReplayWriter writer(start, false);
-  InputEvent first = InputEvent::Of(InputEvent::Kind::Move, 0);
-  first.x = logStartX_;
-  first.y = logStartY_;
-  s += writer.Add(first);
-  for (InputEvent e : log_) {
-    e.micros -= logStart_;
-    s += writer.Add(e);
-  }
-  // A tenth of a second more: the program finishes what the last input
-  // began (a won game's record and its dialog).
-  constexpr int64_t kLinger = 100'000;
-  return s + writer.Finish((log_.empty() ? 0 : log_.back().micros - logStart_) + kLinger);
+  return {fedX_ ? *fedX_ : pointer.x, fedY_ ? *fedY_ : pointer.y};
 }
 
 void Machine::Tone(int frequencyHz, double ticks) { PlayTone(frequencyHz, ticks); }
@@ -209,54 +191,21 @@ void Machine::Exit(int status) { throw ProgramExit{status}; }
 
 namespace platform {
 
-// The replay's input after W ms of waits is given at W + 1 ms, where the
-// runner's program takes it; the end comes two seconds after the last line.
-constexpr int64_t kReplaySeen = 1000;
-constexpr int64_t kReplayLinger = 2'000'000;
-
-void Machine::StartReplay(const Replay& replay) {
-  replaying_ = true;
-  replay_ = replay.lines;
-  clock_.SetStartMicros(replay.header.startMicros);
-  replayedGame_ = replay.header.game;
-  for (const ScriptLine& line : replay_) {
-    if (line.kind != ScriptLine::Kind::Move) break;
+void Machine::FeedLine(const ScriptLine& line) {
+  if (line.kind == ScriptLine::Kind::Move) {
     FeedMove(line.x, line.y);
+  } else if (line.kind == ScriptLine::Kind::Button) {
+    FeedButton(line.button, line.down);
+  } else if (line.kind == ScriptLine::Kind::Keys) {
+    for (const std::string& k : line.keys) FeedKey(k);
+  } else if (line.kind == ScriptLine::Kind::Close) {
+    RequestQuit();
   }
 }
 
-bool Machine::FeedDueReplay() {
-  const int64_t now = clock_.Elapsed();
-  bool fed = false;
-  for (; replayNext_ < replay_.size(); ++replayNext_) {
-    const ScriptLine& line = replay_[replayNext_];
-    if (line.kind == ScriptLine::Kind::Wait) {
-      replayWaited_ += line.micros;
-      continue;
-    }
-    if (replayWaited_ + kReplaySeen > now) return fed;
-    fed = true;
-    if (line.kind == ScriptLine::Kind::Move) {
-      FeedMove(line.x, line.y);
-    } else if (line.kind == ScriptLine::Kind::Button) {
-      FeedButton(line.button, line.down);
-    } else if (line.kind == ScriptLine::Kind::Keys) {
-      for (const std::string& k : line.keys) FeedKey(k);
-    } else if (line.kind == ScriptLine::Kind::Close) {
-      RequestQuit();
-    }
-  }
-  if (now >= replayWaited_ + kReplaySeen + kReplayLinger) RequestQuit();
-  return fed;
-}
-
-int64_t Machine::UntilReplayDue() const {
-  if (!replaying_) return INT64_MAX;
-  int64_t due = replayWaited_ + kReplaySeen;
-  size_t i = replayNext_;
-  for (; i < replay_.size() && replay_[i].kind == ScriptLine::Kind::Wait; ++i) due += replay_[i].micros;
-  if (i >= replay_.size()) due += kReplayLinger;
-  return std::max<int64_t>(due - clock_.Elapsed(), 0);
+void Machine::ReplayFrom(int64_t startMicros, const std::string& game) {
+  clock_.SetStartMicros(startMicros);
+  runInfo_.game = game;
 }
 
 }  // namespace platform

@@ -9,17 +9,19 @@
 // else runs the event, so its handler never interrupts a drawing operation.
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "platform/clock.h"
 #include "platform/file.h"
+#include "platform/input_event.h"
 #include "platform/keyboard.h"
 #include "platform/mouse_driver.h"
 #include "platform/periodic_event.h"
 #include "platform/random.h"
-#include "platform/replay_script.h"
+#include "platform/script_line.h"
 #include "platform/vga16.h"
 #include "platform/vga256.h"
 
@@ -28,6 +30,16 @@ namespace platform {
 // Thrown by Exit() to end the program; the program's entry catches it.
 struct ProgramExit {
   int status;
+};
+
+// What sees the input as it comes in (a recording), and the handle that
+// keeps it seeing (Machine::WatchInput).
+using InputObserver = std::function<void(const InputEvent&)>;
+using InputWatch = std::shared_ptr<const InputObserver>;
+
+// A place of the pointer in screen pixels, as the user put it.
+struct PointerPlace {
+  int x = 0, y = 0;
 };
 
 class Machine {
@@ -138,35 +150,30 @@ class Machine {
   // safe point of the program, at most once.
   void OnAbruptEnd(std::function<void()> save) { abruptEnd_ = std::move(save); }
 
-  // ---- Replays (docs/replays.md)
+  // ---- The run, for recordings and replays (platform/replay/, docs/replays.md)
   // What a replay's header says of the run: the program, its version and
-  // the day it started. Set by the program's entry.
+  // the day it started, set by the program's entry; and for the replay of
+  // one game the header's `game` line, which the program starts from (""
+  // otherwise), set by the backend that plays the replay.
   struct RunInfo {
     std::string program, version, date = "2000-01-01";
+    std::string game = {};
   };
   void SetRunInfo(RunInfo info) { runInfo_ = std::move(info); }
   const RunInfo& Info() const { return runInfo_; }
   // The time of day (microseconds since midnight) at the clock's elapsed 0.
   int64_t StartMicros() const { return clock_.StartMicros(); }
   int64_t NowElapsed() const { return clock_.Elapsed(); }
-  // Keeps the user's input from now on (a game starts), dropping what was
-  // kept before.
-  void StartInputLog();
-  // Stops keeping input (the game is over); what was kept stays.
-  void StopInputLog() { logging_ = false; }
-  const std::vector<InputEvent>& InputLog() const { return log_; }
-  int64_t InputLogStart() const { return logStart_; }
-  // The input kept since StartInputLog as a replay script that starts
-  // there, its header carrying `game` (where the game starts), or nothing
-  // when there was too much of it to keep.
-  std::optional<std::string> InputLogScript(const std::string& game) const;
-  // For the replay of one game: the header's `game` line, which the program
-  // starts from ("" otherwise). Set by the backend that plays the replay.
-  const std::string& ReplayedGame() const { return replayedGame_; }
-  void SetReplayedGame(std::string game) { replayedGame_ = std::move(game); }
   // The elapsed time at which the program first read the clock, where a
   // recording of the whole run starts; nothing before then.
   std::optional<int64_t> FirstClockRead() const { return firstClockRead_; }
+  // Lets `observer` see every input event (moves, buttons, keys, requests
+  // to end; not the keyboard's polls) with the clock's elapsed time as it
+  // comes in, for as long as the returned handle is kept.
+  [[nodiscard]] InputWatch WatchInput(InputObserver observer);
+  // Where the pointer is as the user left it: the last move given, which
+  // the program may not have taken yet, or the driver's place before any.
+  PointerPlace PointerGiven() const;
 
  protected:
   // ---- The backend's side: where input, time and requests to end come
@@ -188,23 +195,16 @@ class Machine {
   void FeedButton(int button, bool down);
   // One key as the keyboard buffer holds it (one byte, or 0 and a scan code).
   void FeedKey(const std::string& key);
-  // Plays `replay` as the user's input from now on (a real machine's
-  // --replay): the clock starts at the replay's time of day, the program
-  // starts from its game, the pointer is where it was. The backend then
-  // calls FeedDueReplay at every pump and ignores the user's input but for
-  // requests to end.
-  void StartReplay(const Replay& replay);
-  bool Replaying() const { return replaying_; }
-  // Gives the replay's input that is due by the clock: what came after W
-  // ms of waits at W + 1 ms, where the headless runner's program takes it.
-  // Two seconds after the last line it asks the program to end. True when
-  // it gave any input.
-  bool FeedDueReplay();
-  // Microseconds until FeedDueReplay has something to do.
-  int64_t UntilReplayDue() const;
+  // A replay's line of input (a move, a button, keys or a close), fed as
+  // the user's.
+  void FeedLine(const ScriptLine& line);
+  // A replay's run from now on (a real machine's --replay, with a
+  // ReplayPlayer feeding its input): the clock starts at the replay's time
+  // of day and the program from its game.
+  void ReplayFrom(int64_t startMicros, const std::string& game);
   // Sees every input event (and every keyboard poll) with the clock's
   // elapsed time as it comes in: a recording.
-  void ObserveInput(std::function<void(const InputEvent&)> observer) { observer_ = std::move(observer); }
+  void ObserveInput(InputObserver observer) { observer_ = std::move(observer); }
 
   // The elapsed time at which the program sees input given now: the
   // moment a recording keeps it at.
@@ -299,18 +299,10 @@ class Machine {
   std::function<void()> abruptEnd_;
   bool clockWatched_ = false;
   RunInfo runInfo_;
-  std::function<void(const InputEvent&)> observer_;
-  bool logging_ = false, logOverflow_ = false;
-  std::vector<InputEvent> log_;
-  int64_t logStart_ = 0;
-  int logStartX_ = 0, logStartY_ = 0;
+  InputObserver observer_;
+  std::vector<std::weak_ptr<const InputObserver>> watchers_;
   std::optional<int> fedX_, fedY_;  // the last move given
-  std::string replayedGame_;
   std::optional<int64_t> firstClockRead_;
-  bool replaying_ = false;
-  std::vector<ScriptLine> replay_;
-  size_t replayNext_ = 0;
-  int64_t replayWaited_ = 0;
   bool startedUp_ = false;  // the program's start-up has ended
   uint64_t inputsFed_ = 0;
   int quietPasses_ = 0;  // idle passes in a row that found no input

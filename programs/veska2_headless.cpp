@@ -19,7 +19,7 @@ int main(int argc, char** argv) {
       "veska2-headless", "VESKA2", program_info::kVersion,
       [&](platform::HeadlessMachine& machine, const platform::HeadlessCommandLine& cl, platform::ScriptEngine& engine,
           std::function<void()>& program, std::function<int(int)>& after, std::string& error) {
-        if (!machine.ReplayedGame().empty() && !veska::ParseReplayedGame(machine.ReplayedGame())) {
+        if (!machine.Info().game.empty() && !veska::ParseReplayedGame(machine.Info().game)) {
           error = "line 5: the game line names no board VESKA2 can have";
           return false;
         }

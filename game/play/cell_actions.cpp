@@ -215,7 +215,7 @@ void Game::LoseGame(int c, int r) {
   screen_.PutImage(at.x + layout::kCellMine, at.y + layout::kCellMine, pictures_.HitMinePicture, 0, PutMode::Copy);
   board_.Lose(c, r);
   timer_.Stop();
-  machine_.StopInputLog();
+  recorder_.Stop();
   input_.MouseShow();
 }
 
@@ -231,7 +231,7 @@ void Game::WinGame() {
                        PutMode::Copy);
     }
   }
-  machine_.StopInputLog();
+  recorder_.Stop();
   timer_.Stop();
   input_.MouseShow();
 }

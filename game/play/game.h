@@ -25,6 +25,7 @@
 #include "game/window/layout.h"
 #include "game/window/window_geometry.h"
 #include "platform/machine.h"
+#include "platform/replay/game_recorder.h"
 
 namespace veska {
 
@@ -66,6 +67,8 @@ class Game {
   const Screen& screen() const { return screen_; }
   const Pictures& pictures() const { return pictures_; }
   const Font& font() const { return font_; }
+  // The input of the game being played, or of the last one.
+  const platform::GameRecorder& recording() const { return recorder_; }
 
   // ---- What the tests drive directly.
   // The board's and the clock's own transitions keep them whole.
@@ -165,6 +168,7 @@ class Game {
   void Text(std::string_view text, int colour, int x, int y) { DrawText(screen_, font_, text, colour, x, y); }
 
   platform::Machine& machine_;
+  platform::GameRecorder recorder_{machine_};
   Screen screen_;
   Input input_;
   Font font_{};

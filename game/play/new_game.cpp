@@ -24,7 +24,7 @@ void Game::NewGame() {
   board_.Reset(settings_.columns, settings_.rows, settings_.mineCount);
   machine_.SeedRandom(machine_.TimeOfDay());
   // A replay of this game starts here, from the board this seed gives.
-  machine_.StartInputLog();
+  recorder_.Start();
   ComputeGeometry();
   if (!loop_.dragBarsReady) MakeDragBars();
   DrawWindow();

@@ -52,7 +52,7 @@ std::optional<ReplayedGame> ParseReplayedGame(const std::string& line) {
 }
 
 void Game::StartReplayedGame() {
-  auto g = ParseReplayedGame(machine_.ReplayedGame());
+  auto g = ParseReplayedGame(machine_.Info().game);
   if (!g) return;
   settings_ = g->settings;
   PlaceWindow();
@@ -63,8 +63,7 @@ void Game::StartReplayedGame() {
 void Game::WriteBestGameReplay() {
   const std::string name = "VESKA-" + std::to_string(settings_.level + 1) + ".REP";
   const std::string path = machine_.FilePath(name);
-  const auto script =
-      machine_.InputLogScript(ReplayedGameLine({settings_, geometry_.BoardLeft(), geometry_.BoardTop()}));
+  const auto script = recorder_.Script(ReplayedGameLine({settings_, geometry_.BoardLeft(), geometry_.BoardTop()}));
   if (!script) {
     machine_.Report("VESKA2: the game was too long to keep its replay in " + path);
     return;

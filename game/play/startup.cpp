@@ -27,7 +27,7 @@ void Game::StartUp() {
   SaveOnAbruptEnd();
   PlaceWindow();
   NewGame();
-  if (!machine_.ReplayedGame().empty()) StartReplayedGame();
+  if (!machine_.Info().game.empty()) StartReplayedGame();
 }
 
 void Game::Run() {

@@ -285,7 +285,7 @@ int RunScript(HeadlessCommandLine& cl, bool allowFrame, const HeadlessTool& tool
   Machine::RunInfo info{tool.program, tool.version};
   if (in.header) {
     info.date = in.header->header.date;
-    machine.SetReplayedGame(in.header->header.game);
+    info.game = in.header->header.game;
   }
   machine.SetRunInfo(info);
   ScriptEngine engine(machine, std::cout, std::cerr);

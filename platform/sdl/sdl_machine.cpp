@@ -205,9 +205,14 @@ std::string SdlMachine::FilePath(const std::string& name) const {
 }
 
 void SdlMachine::PlayReplay(const Replay& replay, const std::string& folder) {
-  impl_->folder = folder;
-  StartReplay(replay);
+  Impl& d = *impl_;
+  d.folder = folder;
+  ReplayFrom(replay.header.startMicros, replay.header.game);
+  d.replay.emplace(replay);
+  d.replay->FeedStart([this](const ScriptLine& line) { FeedLine(line); });
 }
+
+bool SdlMachine::Replaying() const { return impl_->replay.has_value(); }
 
 void SdlMachine::ModeChanged() {
   Impl& d = *impl_;
@@ -251,7 +256,9 @@ void SdlMachine::Pump() {
   // A replay's clock stands at 0 until the program first reads it.
   if (Replaying() && !FirstClockRead()) d.start = now;
   GetClock().SetElapsed(std::chrono::duration_cast<std::chrono::microseconds>(now - d.start).count());
-  if (Replaying() && FeedDueReplay()) d.inputSeen = d.inputUnshown = true;
+  if (d.replay && d.replay->FeedDue(NowElapsed(), [this](const ScriptLine& line) { FeedLine(line); })) {
+    d.inputSeen = d.inputUnshown = true;
+  }
   // Events are taken at most every 2 ms (a program that never idles would
   // spend its time asking); the picture is checked at every pump, so that
   // it is shown at the display's refresh. None are taken before the first
@@ -283,7 +290,9 @@ void SdlMachine::IdleWait(bool inputWaiting) {
     untilRefresh =
         std::chrono::duration_cast<std::chrono::microseconds>(d.refresh - (SteadyClock::now() - d.lastPresent)).count();
   }
-  if (SDL_WaitEventTimeout(nullptr, IdleWaitMillis(std::min(untilRefresh, UntilReplayDue())))) CountQuietPassesAfresh();
+  if (SDL_WaitEventTimeout(
+          nullptr, IdleWaitMillis(std::min(untilRefresh, d.replay ? d.replay->UntilDue(NowElapsed()) : INT64_MAX))))
+    CountQuietPassesAfresh();
   d.lastPoll = {};
   Pump();
 }

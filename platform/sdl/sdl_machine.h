@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/machine.h"
+#include "platform/replay_script.h"
 
 union SDL_Event;
 struct SDL_Keysym;
@@ -59,6 +60,7 @@ class SdlMachine : public Machine {
   struct ExitGuard;
   explicit SdlMachine(int64_t startMicros);
   static void AtProcessExit(int status, void* guard);
+  bool Replaying() const;
   void PlacePicture();
   void PollEvents();
   void MouseEvent(const SDL_Event& event);

@@ -12,11 +12,13 @@
 #include <csignal>
 #include <cstdio>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "platform/picture.h"
+#include "platform/replay/replay_player.h"
 #include "platform/sdl/bench_log.h"
 #include "platform/sdl/scaling.h"
 #include "platform/sdl/sdl_machine.h"
@@ -127,7 +129,8 @@ struct SdlMachine::Impl {
   BenchLog bench;
   Presenter presenter;
 
-  std::string folder;  // where the program's files are ("" here)
+  std::string folder;                  // where the program's files are ("" here)
+  std::optional<ReplayPlayer> replay;  // the replay played, if one is
 };
 
 }  // namespace platform

@@ -185,7 +185,9 @@ void WebMachine::PlayReplay(const Replay& replay) {
   ::mkdir(folder_.c_str(), 0755);
   bool readable = true;
   if (auto stored = web_storage::Load(persistName_, readable)) WriteWholeFile(FilePath(persistName_), *stored);
-  StartReplay(replay);
+  ReplayFrom(replay.header.startMicros, replay.header.game);
+  replay_.emplace(replay);
+  replay_->FeedStart([this](const ScriptLine& line) { FeedLine(line); });
 }
 
 std::string WebMachine::FilePath(const std::string& name) const {
@@ -320,7 +322,7 @@ void WebMachine::TakeEvents() {
     }
     if (Replaying()) {
       // The replay is the input; Escape and leaving end it.
-      if (type == 6 || (type == 4 && std::string(text) == "Escape")) RequestQuit();
+      if (type == kQuit || (type == kKey && std::string(text) == "Escape")) RequestQuit();
       continue;
     }
     inputSeen_ = true;
@@ -415,7 +417,7 @@ void WebMachine::Pump() {
   ReadClock();
   PersistAfterSave();
   TakeEvents();
-  if (Replaying() && FeedDueReplay()) inputSeen_ = true;
+  if (replay_ && replay_->FeedDue(NowElapsed(), [this](const ScriptLine& line) { FeedLine(line); })) inputSeen_ = true;
   // A picture in the middle of the program's drawing is shown only when it
   // has been drawing for a refresh since its last wait (a program that
   // never waits, a long drawing); otherwise the next wait shows the
@@ -611,7 +613,7 @@ void WebMachine::IdleWait(bool inputWaiting) {
   PresentIfDue(true);
   ShowFocus();
   if (persistDue_) Persist();
-  web_wait(IdleWaitMillis(UntilReplayDue()));
+  web_wait(IdleWaitMillis(replay_ ? replay_->UntilDue(NowElapsed()) : INT64_MAX));
   CountQuietPassesAfresh();
   lastWaitMs_ = web_now_ms();
   Pump();

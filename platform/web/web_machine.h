@@ -14,6 +14,8 @@
 
 #include "platform/machine.h"
 #include "platform/picture.h"
+#include "platform/replay/replay_player.h"
+#include "platform/replay_script.h"
 #include "platform/web/page_focus.h"
 
 namespace platform {
@@ -91,6 +93,7 @@ class WebMachine : public Machine {
   void IdleWait(bool inputWaiting) override;
 
  private:
+  bool Replaying() const { return replay_.has_value(); }
   // `slice` runs the steps of one slice: true when the program is done.
   void StartSlices(std::function<bool()> slice, std::function<void()> done);
   // The page's clock, read now.
@@ -150,7 +153,8 @@ class WebMachine : public Machine {
   // clock is read every `clockEvery_` of them, `untilClock_` polls from now.
   bool pollInSlice_ = false;
   int clockEvery_ = 1, untilClock_ = 1;
-  ShownPicture shown_;  // what the last present showed
+  ShownPicture shown_;                  // what the last present showed
+  std::optional<ReplayPlayer> replay_;  // the replay played, if one is
   // Whether the page draws the pointer: not while fingers play.
   bool pointerDrawn_ = true;
   int DrawnVisibility() const { return pointerDrawn_ ? MouseVisibility() : -1; }
