@@ -45,6 +45,7 @@ bool GameQuery(const Game& g, const platform::Machine& m, const std::string& com
            " faceY=" + n(w.FaceY()) + " menuHover=" + n(g.mainLoop().menuHover) +
            " dragging=" + n(g.mainLoop().dragging) + " faceArmed=" + n(g.mainLoop().faceArmed) +
            " buttonArmed=" + n(g.button().Armed()) + " timer=" + TimerName(m.PeriodicState()) +
+           " pointerX=" + n(m.MousePeek().x) + " pointerY=" + n(m.MousePeek().y) +
            " pointer=" + n(m.MouseVisibility()) + " dialog=" + DialogName(g.dialog()) + '\n';
   } else if (command == "board") {
     out += BoardText(g);

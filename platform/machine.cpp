@@ -43,6 +43,23 @@ MouseButtonInfo Machine::MouseReleaseInfo(int button) {
   return mouse_.ReleaseInfo(button);
 }
 
+void Machine::MouseMoveTo(int x, int y) {
+  SafePoint();
+  mouse_.MoveTo(x, y);
+  // A replay of the game from here starts with the pointer where the
+  // program put it, unless a move of the mouse is still on its way.
+  if (!timeline_.MoveWaiting()) {
+    fedX_ = mouse_.Peek().x;
+    fedY_ = mouse_.Peek().y;
+  }
+  PointerMovedByProgram();
+}
+
+bool Machine::MouseClick(int button) {
+  SafePoint();
+  return timeline_.Click(button, clock_.Elapsed());
+}
+
 std::string Machine::ReadKey() {
   KeyPolled();
   SafePoint();

@@ -67,6 +67,16 @@ class Machine {
   MouseButtonInfo MouseReleaseInfo(int button);
   // The visibility counter: 0 shown, below 0 hidden. Not a safe point.
   int MouseVisibility() const { return mouse_.Visibility(); }
+  // The pointer and the buttons as the driver has them now, for the
+  // queries. Not a safe point.
+  MouseStatus MousePeek() const { return mouse_.Peek(); }
+  // The driver's set-position call: the pointer goes to (x, y), clamped
+  // to the screen, and is drawn there; a move of the mouse takes it back.
+  void MouseMoveTo(int x, int y);
+  // A click from the keyboard (InputTimeline::Click): the button down now,
+  // up at the next step of the input. Not input of its own for a replay or
+  // a recording: the key that made it is. False when refused.
+  bool MouseClick(int button);
 
   // ---- Keyboard: the next key (one byte, or 0 and a scan code), or "".
   std::string ReadKey();
@@ -220,6 +230,9 @@ class Machine {
   virtual void ModeChanged() {}
   // Called at the start of every ReadKey, before its safe point.
   virtual void KeyPolled() {}
+  // Called when the program has moved the pointer itself (MouseMoveTo):
+  // the pointer is the keyboard's now, wherever the system's is.
+  virtual void PointerMovedByProgram() {}
   // Runs what OnAbruptEnd registered, once.
   void RunAbruptEnd() {
     std::function<void()> save = std::move(abruptEnd_);

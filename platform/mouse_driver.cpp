@@ -55,6 +55,21 @@ void InputTimeline::Key(std::string key, int64_t at) {
   if (!key.empty()) Add({Event::kKey, 0, 0, 0, false, std::move(key), at});
 }
 
+bool InputTimeline::Click(int button, int64_t at) {
+  if (button < 0 || button > 2) return false;
+  const int bit = 1 << button;
+  if ((mouse_.Read().buttons & bit) != 0) return false;
+  // Once everything waiting is applied the button is up again, as now.
+  if (events_.empty()) buttonsAhead_ = mouse_.Read().buttons;
+  mouse_.SetButton(button, true);
+  events_.push_front({Event::kButton, 0, 0, button, false, {}, at});
+  return true;
+}
+
+bool InputTimeline::MoveWaiting() const {
+  return std::any_of(events_.begin(), events_.end(), [](const Event& e) { return e.kind == Event::kMove; });
+}
+
 void InputTimeline::Add(Event e) {
   if (e.kind == Event::kKey) ++keys_;
   events_.push_back(std::move(e));

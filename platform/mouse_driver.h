@@ -91,11 +91,21 @@ class InputTimeline {
   void Move(int x, int y, int64_t at = 0);
   void Button(int button, bool down, int64_t at = 0);
   void Key(std::string key, int64_t at = 0);
+  // The program's side: a click of `button` from the keyboard. The button
+  // goes down now and comes up at the next step, ahead of anything else
+  // waiting, so the pass that took the key sees the press and the next
+  // pass the release, as for a quick click of the mouse. Refused (false)
+  // while that button is down: the mouse has it then. The mouse's changes
+  // still waiting stay as they are: the button is up when they begin, as
+  // it was when they came.
+  bool Click(int button, int64_t at = 0);
 
   // Something is waiting.
   bool Waiting() const { return !events_.empty(); }
   // How many of the waiting events are keys.
   std::size_t KeysWaiting() const { return keys_; }
+  // A move is waiting: the pointer will go where it says.
+  bool MoveWaiting() const;
   // Hands the next step to the driver and the keyboard buffer: the moves
   // up to the next button change or key, and that change.
   void Step();

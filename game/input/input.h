@@ -26,6 +26,13 @@ class Input {
   // The buttons down: the left one alone, the right one alone.
   bool LeftAlone() const { return mouseButtons == 1; }
   bool RightAlone() const { return mouseButtons == 2; }
+  // Keys that play (game/play/keys_that_play.cpp): the pointer and the
+  // buttons as the driver has them now, left out of the mouse state; the
+  // driver's set-position call; a click from the keyboard (false when the
+  // mouse holds that button).
+  platform::MouseStatus DriverNow() { return machine_.MouseRead(); }
+  void MovePointer(int x, int y) { machine_.MouseMoveTo(x, y); }
+  bool ClickByKey(int button) { return machine_.MouseClick(button); }
   // The next key without waiting: "" , one byte, or 0 and a scan code.
   const std::string& ReadKey();
   // Counts the input taken so far: a key read, a press or release taken, a

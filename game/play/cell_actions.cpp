@@ -8,12 +8,14 @@ namespace veska {
 
 bool Game::PointerInBoard() const { return geometry_.InBoard(input_.mouseX, input_.mouseY); }
 
-Game::Cell Game::CellAtPointer() const {
-  // The pointer is inside the board, so the quotients are not negative and
+Game::Cell Game::CellAtPointer() const { return CellAt(input_.mouseX, input_.mouseY); }
+
+Game::Cell Game::CellAt(int x, int y) const {
+  // The point is inside the board, so the quotients are not negative and
   // division rounds down. The board's right and bottom edge lines belong to
   // the last column and row.
-  int c = (input_.mouseX - geometry_.BoardLeft()) / layout::kCell;
-  int r = (input_.mouseY - geometry_.BoardTop()) / layout::kCell;
+  int c = (x - geometry_.BoardLeft()) / layout::kCell;
+  int r = (y - geometry_.BoardTop()) / layout::kCell;
   if (c == board_.Columns()) c = board_.Columns() - 1;
   if (r == board_.Rows()) r = board_.Rows() - 1;
   return {c, r};

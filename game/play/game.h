@@ -124,6 +124,7 @@ class Game {
 
   // ---- The board's cells (cell_actions.cpp, reveal.cpp)
   Cell CellAtPointer() const;
+  Cell CellAt(int x, int y) const;
   bool PointerInBoard() const;
   Point CellCorner(int c, int r) const;
   void TrackPressedCell();
@@ -150,6 +151,11 @@ class Game {
   bool InTitleBar() const;
   bool InCloseButton() const;
   int MenuItemAtPointer() const;
+
+  // ---- Keys that play (keys_that_play.cpp)
+  // What a key read in the main loop does; true when it started a new game.
+  bool PlayKey(const std::string& key);
+  void MovePointerToCell(int dc, int dr);
 
   // ---- Replays (replay.cpp)
   // Starts the game the machine's replay names, if any.

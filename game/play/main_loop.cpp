@@ -30,9 +30,11 @@ bool Game::InCloseButton() const {
 }
 
 void Game::MainLoopPass() {
-  // A key pressed during play is read and dropped; the pointer is shown
-  // again, whatever an earlier drawing left hidden.
-  input_.ReadKey();
+  // A key pressed during play is read: the keys that play move the pointer
+  // or click (F2 starts a new game and ends the pass), every other is
+  // dropped; the pointer is shown again, whatever an earlier drawing left
+  // hidden.
+  if (PlayKey(input_.ReadKey())) return;
   input_.MouseShow();
   FollowDrag();
   input_.MouseRead();

@@ -157,6 +157,14 @@ void SdlMachine::ToggleFullScreen() {
   }
 }
 
+void SdlMachine::PointerMovedByProgram() {
+  // Moved by the keys, the game's pointer is drawn wherever the system
+  // pointer is, until that leaves the window again; and it no longer
+  // starts from the system pointer's place.
+  impl_->pointerInside = true;
+  impl_->pointerKnown = true;
+}
+
 void SdlMachine::WindowEvent(const SDL_WindowEvent& e) {
   // Exposed or resized: show again. The game's pointer is drawn only while
   // the system pointer is over the window (the driver keeps its last

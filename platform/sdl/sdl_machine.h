@@ -53,6 +53,7 @@ class SdlMachine : public Machine {
   void PlayTone(int frequencyHz, double ticks) override;
   void ModeChanged() override;
   void KeyPolled() override;
+  void PointerMovedByProgram() override;
   void IdleWait(bool inputWaiting) override;
 
  private:

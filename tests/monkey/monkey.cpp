@@ -482,8 +482,16 @@ class Monkey {
     const auto pointer = copy_->machine.Mouse().Peek();
     const bool pointerOnClose = OnCloseButton(s, pointer.x, pointer.y);
     static const char* kButtons[] = {"left", "right", "middle"};
-    static const char* kKeys[] = {"enter", "esc", "tab", "shift+tab", "backspace", "up",  "f1",  "shift", "48",
-                                  "49",    "53",  "57",  "65",        "97",        "130", "255", "32"};
+    static const char* kKeys[] = {"enter", "esc",  "tab",  "shift+tab", "backspace", "up",  "f1",  "shift",
+                                  "48",    "49",   "53",   "57",        "65",        "97",  "130", "255",
+                                  "32",    "down", "left", "right",     "f2",        "102", "70"};
+    // Space and Enter click left where the pointer is: not on the close
+    // button, which would end the program.
+    auto key = [&](bool onClose) {
+      const char* k = kKeys[Pick(static_cast<int>(std::size(kKeys)))];
+      const std::string name = k;
+      return onClose && (name == "enter" || name == "32") ? std::string("key esc") : "key " + name;
+    };
     static const char* kTexts[] = {"12", "999", "Ana", "é ç ô", "  x  ", "30", "abcdefghijklmnopqrstu"};
     switch (Pick(10)) {
       case 0:
@@ -503,7 +511,7 @@ class Monkey {
         lines.push_back(std::string("release ") + b);
         break;
       }
-      case 5: lines.push_back(std::string("key ") + kKeys[Pick(static_cast<int>(std::size(kKeys)))]); break;
+      case 5: lines.push_back(key(pointerOnClose)); break;
       case 6: lines.push_back(std::string("type ") + kTexts[Pick(static_cast<int>(std::size(kTexts)))]); break;
       case 7: {  // a drag of the window
         const int L = s.Value("boardLeft"), T = s.Value("boardTop");
@@ -532,7 +540,7 @@ class Monkey {
               if (!onClose) lines.push_back(std::string("press ") + kButtons[Pick(3)]);
               break;
             case 2: lines.push_back(std::string("release ") + kButtons[Pick(3)]); break;
-            default: lines.push_back(std::string("key ") + kKeys[Pick(static_cast<int>(std::size(kKeys)))]); break;
+            default: lines.push_back(key(onClose)); break;
           }
         }
         break;

@@ -98,8 +98,10 @@ void Feed(platform::HeadlessMachine& m, const std::vector<Input>& inputs) {
 // What one pass of a polling loop sees, as "x,y b=buttons" plus "+L" for
 // a left press reported, "-L" for a left release, "+R" for a right press,
 // and the key read.
+// A blank read clicks the left button, as the game's Space does.
 std::string OnePass(platform::HeadlessMachine& m) {
   std::string seen = m.ReadKey();
+  if (seen == " " && !m.MouseClick(kLeft)) seen += "(refused)";
   const auto s = m.MouseRead();
   seen += std::to_string(s.x) + "," + std::to_string(s.y) + " b=" + std::to_string(s.buttons);
   if (m.MousePressInfo(kLeft).count > 0) seen += " +L";
@@ -136,6 +138,21 @@ TEST(InputTimeline, EachPassSeesOneButtonChangeInTheOrderTheyCame) {
       {"a change to the state the button is in takes no pass",
        {Release(kLeft), Press(kLeft), Press(kLeft)},
        {"0,0 b=1 +L", "0,0 b=1"}},
+      // A blank read is a click from the keyboard (Machine::MouseClick):
+      // the press in the pass that read it, the release in the next.
+      {"a blank: a click from a key", {Move(3, 4), Key(" ")}, {" 3,4 b=1 +L", "3,4 b=0 -L"}},
+      {"a blank: the release goes before the mouse's input that waits",
+       {Key(" "), Move(5, 5), Press(kRight), Release(kRight)},
+       {" 0,0 b=1 +L", "0,0 b=0 -L", "5,5 b=2 +R", "5,5 b=0"}},
+      {"a blank: refused while the mouse holds the button",
+       {Press(kLeft), Key(" "), Release(kLeft)},
+       {"0,0 b=1 +L", " (refused)0,0 b=1", "0,0 b=0 -L"}},
+      {"a blank: the mouse's click waiting behind it is a click of its own",
+       {Key(" "), Press(kLeft), Release(kLeft)},
+       {" 0,0 b=1 +L", "0,0 b=0 -L", "0,0 b=1 +L", "0,0 b=0 -L"}},
+      {"a blank: two blanks are two clicks",
+       {Key(" "), Key(" ")},
+       {" 0,0 b=1 +L", "0,0 b=0 -L", " 0,0 b=1 +L", "0,0 b=0 -L"}},
   };
   for (const auto& c : cases) {
     platform::HeadlessMachine m;

@@ -267,7 +267,13 @@ bool Covered(const std::vector<std::string>& board, int c, int r) {
 
 std::string ClearBoard(const std::string& prefix, const std::string& dir, int columns, int rows, int left, int top,
                        const std::string& time) {
-  auto click = [&](int c, int r) { return ClickAt(left + 16 * c + 8, top + 16 * r + 8); };
+  return ClearBoardBy(prefix, dir, columns, rows, time, {0, 0},
+                      [&](CellAt, CellAt to) { return ClickAt(left + 16 * to.c + 8, top + 16 * to.r + 8); });
+}
+
+std::string ClearBoardBy(const std::string& prefix, const std::string& dir, int columns, int rows,
+                         const std::string& time, CellAt start,
+                         const std::function<std::string(CellAt from, CellAt to)>& click) {
   // The probes run on a copy of the folder: what they write (a record the
   // probe's later clicks accept) must not change the real run's start.
   TempDir scratch;
@@ -283,8 +289,10 @@ std::string ClearBoard(const std::string& prefix, const std::string& dir, int co
   std::string clicks;
   auto boards = Boards(run(prefix + "board\n"), rows);
   if (boards.empty()) return {};
+  CellAt from = start;
   if (boards.back()[0].find('*') == std::string::npos) {
-    clicks = click(0, 0);
+    clicks = click(from, {0, 0});
+    from = {0, 0};
     boards = Boards(run(prefix + clicks + "board\n"), rows);
     if (boards.empty()) return {};
   }
@@ -292,19 +300,22 @@ std::string ClearBoard(const std::string& prefix, const std::string& dir, int co
   // One probe: before each click on a cell without a mine, the board says
   // whether the cell is still covered (a flood may have opened it). The
   // clicks kept are those on covered cells, so the last one wins.
-  std::vector<std::pair<int, int>> candidates;
+  std::vector<CellAt> candidates;
   std::string probe = prefix + clicks;
+  CellAt probed = from;
   for (int r = 0; r < rows; ++r) {
     for (int c = 0; c < columns; ++c) {
       if (mines[static_cast<size_t>(r)][static_cast<size_t>(c)]) continue;
-      candidates.emplace_back(c, r);
-      probe += "board\n" + click(c, r);
+      candidates.push_back({c, r});
+      probe += "board\n" + click(probed, {c, r});
+      probed = {c, r};
     }
   }
   boards = Boards(run(probe), rows);
   for (size_t k = 0; k < candidates.size() && k < boards.size(); ++k) {
-    if (Covered(boards[k], candidates[k].first, candidates[k].second)) {
-      clicks += click(candidates[k].first, candidates[k].second);
+    if (Covered(boards[k], candidates[k].c, candidates[k].r)) {
+      clicks += click(from, candidates[k]);
+      from = candidates[k];
     }
   }
   return clicks;

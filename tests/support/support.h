@@ -2,6 +2,7 @@
 // Helpers shared by the test suites.
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -111,6 +112,14 @@ std::string ClickAt(Place p);
 // the one that wins and none lands on the new-record dialog.
 std::string ClearBoard(const std::string& prefix, const std::string& dir, int columns, int rows, int left, int top,
                        const std::string& time = "12:00:00");
+// The same with clicks of another kind: `click` gives the lines that click
+// cell `to` after the click on cell `from` (`start` before the first).
+struct CellAt {
+  int c, r;
+};
+std::string ClearBoardBy(const std::string& prefix, const std::string& dir, int columns, int rows,
+                         const std::string& time, CellAt start,
+                         const std::function<std::string(CellAt from, CellAt to)>& click);
 
 // The cells of a `board` answer: true where a mine is.
 std::vector<std::vector<bool>> MinesOf(const std::vector<std::string>& boardLines);
