@@ -10,7 +10,9 @@ int main(int argc, char** argv) {
       "VESKA2",
       program_info::kVeska2Title,
       "Usage: VESKA2 [--whole-pixels] [--from-menu] [--record FILE | --replay FILE] | --help | --version\n"
-      "A mine-clearing game with Portuguese texts, played with the mouse.\n"
+      "A mine-clearing game with Portuguese texts, played with the mouse or the keys:\n"
+      "the arrows move the pointer from cell to cell, Space or Enter opens the cell\n"
+      "under it, F flags it or takes the flag away, F2 starts a new game.\n"
       "The settings and best times are kept in VESKA.CFG in the current folder\n"
       "(started from the desktop menu: in $XDG_DATA_HOME/veska2), and the replay\n"
       "of each level's best game beside it in VESKA-1.REP..VESKA-3.REP. See VESKA2(6).\n"
