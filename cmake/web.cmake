@@ -66,12 +66,12 @@ file(WRITE ${CMAKE_BINARY_DIR}/bench/kernel.html
      ".get('seconds') || '5'], print: t => { window.kernelFps = Number(t); }};</script>"
      "<script src=tirmol-kernel.js></script>\n")
 set(PAGE_DIR ${CMAKE_SOURCE_DIR}/platform/web/page)
-# The page's own scripts go inside each page: one request instead of six
+# The page's own scripts go inside each page: one request instead of seven
 # before the program's files are asked for. A change to one of them
 # configures the pages again.
 set(PAGE_SCRIPTS "")
 set(PAGE_FILES)
-foreach(script veska-storage veska-view veska-typing veska-touch veska-page)
+foreach(script veska-storage veska-view veska-typing veska-touch veska-announce veska-page)
   file(READ ${PAGE_DIR}/${script}.js text)
   string(APPEND PAGE_SCRIPTS "<script>\n// ${script}.js\n${text}</script>\n")
   set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${PAGE_DIR}/${script}.js)

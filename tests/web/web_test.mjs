@@ -669,6 +669,8 @@ await check("after one visit both pages start with no network", async () => {
   await context.close();
 });
 
+await (await import("./keyboard_test.mjs")).default({open, check, expect, query, numbers, until});
+
 await check("TIRMOL runs and a key ends it", async () => {
   const page = await open("/tirmol.html");
   await page.waitForTimeout(1000);

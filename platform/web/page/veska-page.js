@@ -2,7 +2,8 @@
 // veska-view.js); pointer, touch and key events queued for the program;
 // the speaker through WebAudio; the program's file kept in local storage
 // (veska-storage.js) and taken in when another tab stores it; a text field
-// for touch screens (veska-typing.js); what the page says while it loads,
+// for touch screens (veska-typing.js); what a screen reader is told of the
+// game (veska-announce.js); what the page says while it loads,
 // when it cannot start and when the program ends; and window.veska for
 // tests and bug reports:
 //   veska.query(text)  answers the headless runner's queries (state, board, records),
@@ -183,6 +184,7 @@ class VeskaPageRun {
     this.listenForKeys();
     this.listenForLeaving();
     this.exposeForTests();
+    this.announce = window.VeskaAnnounce && VeskaAnnounce.create(this.canvas, this.options.program, window.veska.query);
     window.Module = this.module();
     this.layout();
     Module.instantiateWasm = instantiateWasm;
@@ -398,6 +400,7 @@ class VeskaPageRun {
       this.wrapper.style.background = "#" + ((border & 0xFF) << 16 | (border & 0xFF00) | (border >> 16 & 0xFF))
           .toString(16).padStart(6, "0");
     }
+    if (this.announce) this.announce.presented();
     window.veskaPresents = (window.veskaPresents || 0) + 1;
     if (window.veskaFirstPresentMs === undefined) {
       window.veskaFirstPresentMs = performance.now();
