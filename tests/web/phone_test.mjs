@@ -130,6 +130,12 @@ export async function phoneTests(t) {
       expect(/[oF]/.test(await query(page, "board")), false, `${name}: no cell opened or flagged by the swipes`);
       const corner = await page.evaluate(([x, y]) => window.veska.toPage(x, y), [s.windowRight - 4, s.windowTop + 4]);
       expect(corner.visible, true, `${name}: the window's top right corner after a pan`);
+      // The phone turned: the cells stay a finger's size.
+      const turned = name === "portrait" ? landscape.viewport : portrait.viewport;
+      await page.setViewportSize(turned);
+      await page.waitForFunction(w => document.getElementById("wrapper").clientWidth <= w, turned.width);
+      const width = await cellWidth(page);
+      expect(width >= 28, true, `${name} turned: a cell is ${width.toFixed(1)} px`);
       await page.context().close();
     }
     console.log(`first view's cell widths, CSS px, levels 0-2: portrait ${sizes.portrait}, landscape ${sizes.landscape}`);

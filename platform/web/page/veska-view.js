@@ -24,6 +24,7 @@ class VeskaPictureView {
     this.focus = null;
     this.zoom = null;  // the scale over the whole window's fit, or null for the first view's
     this.beforeDialog = null;  // {zoom, centre} while a dialog is open
+    this.roomSeen = "";  // the room's size the zoom was chosen for
     this.centre = null;  // the screen point at the clip's centre, or null for the view's centre
     this.phone = false;
     this.fit = 1;  // CSS pixels per screen pixel at zoom 1
@@ -74,7 +75,10 @@ class VeskaPictureView {
     // each screen pixel takes the nearest device pixels.
     const k = this.fit * ratio;
     if (k >= 1 && (k - Math.floor(k)) / k < 0.02) this.fit = Math.floor(k) / ratio;
-    if (this.zoom === null) this.zoom = this.firstZoom();
+    // A new room (the phone turned, the on-screen keyboard) starts from the
+    // first view's zoom, so that the cells stay a finger's size.
+    if (this.zoom === null || this.roomSeen !== roomW + "x" + roomH) this.zoom = this.firstZoom();
+    this.roomSeen = roomW + "x" + roomH;
     this.zoom = Math.min(Math.max(this.zoom, 1), this.maxZoom());
     const s = this.fit * this.zoom;
     const clipW = Math.min(roomW, vw * s), clipH = Math.min(roomH, vh * s);
@@ -110,9 +114,9 @@ class VeskaPictureView {
   // the open dialog's; else the board's where it fits, and its top left
   // corner (and half a cell beside it) in sight where it does not.
   firstCentre(halfW, halfH) {
-    const [dl, dt, dr, db] = this.focus.dialog || this.focus.board || this.focus.window;
+    const [l, t, r, b] = this.focus.dialog || this.focus.board || this.focus.window;
     const first = (lo, hi, half) => (hi + 1 - lo <= 2 * half || this.focus.dialog ? (lo + hi + 1) / 2 : lo - 8 + half);
-    return [first(dl, dr, halfW), first(dt, db, halfH)];
+    return [first(l, r, halfW), first(t, b, halfH)];
   }
 
   layout() {
