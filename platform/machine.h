@@ -110,6 +110,12 @@ class Machine {
   virtual bool OpenFile(File& file, const std::string& path) { return file.OpenOrCreate(path); }
   // A message for the user (one line on stderr for the real machine).
   virtual void Report(const std::string& line);
+  // The same, with what a message box says to the player instead of the
+  // line, where the backend shows one (in the program's language, UTF-8).
+  virtual void ReportToPlayer(const std::string& line, const std::string& shown) {
+    (void)shown;
+    Report(line);
+  }
   // The program's icon for the window system, `width` x `height` pixels of
   // 0xAARRGGBB, row by row. Changes nothing the program can observe.
   virtual void SetIcon(int width, int height, const std::vector<uint32_t>& argb) {

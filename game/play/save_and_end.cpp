@@ -21,6 +21,7 @@
 // In the browser the file lives in the page's memory; the page keeps its
 // bytes in local storage (WebMachine).
 #include "game/play/game.h"
+#include "game/play/player_messages.h"
 
 namespace veska {
 
@@ -31,7 +32,7 @@ FileOpener Game::OpenFileThroughMachine() {
 bool Game::WriteSettingsFile() {
   std::string error;
   if (SaveSettings(settingsPath_, saved_, error, OpenFileThroughMachine())) return true;
-  machine_.Report("VESKA2: " + error);
+  machine_.ReportToPlayer("VESKA2: " + error, CannotSaveSettingsText(settingsPath_));
   return false;
 }
 

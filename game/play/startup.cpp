@@ -1,6 +1,7 @@
 // Start-up and the main loop's frame.
 #include "game/display/icon.h"
 #include "game/play/game.h"
+#include "game/play/player_messages.h"
 
 namespace veska {
 
@@ -18,7 +19,7 @@ Game::Game(platform::Machine& m)
 void Game::StartUp() {
   std::string error;
   saved_ = LoadSettings(settingsPath_, error, OpenFileThroughMachine());
-  if (!error.empty()) machine_.Report("VESKA2: " + error);
+  if (!error.empty()) machine_.ReportToPlayer("VESKA2: " + error, CannotReadSettingsText(settingsPath_));
   screen_.EnterGraphicsMode();
   BuildPictures(screen_, data_, font_, pictures_);
   machine_.SetIcon(kIconSize, kIconSize, IconArgb(pictures_.IconPictures[0], machine_.Screen16()));

@@ -10,6 +10,9 @@
 #include <ctime>
 
 #include "platform/sdl/ending_signals.h"
+#if VESKA_HAVE_X11
+#include "platform/sdl/message_box.h"
+#endif
 #include "platform/sdl/sdl_machine_impl.h"
 #include "platform/sdl/window_properties.h"
 
@@ -192,12 +195,39 @@ void SdlMachine::AfterFirstPicture() {
   d.next.resize(static_cast<size_t>(d.textureW * d.textureH));
 }
 
-void SdlMachine::Report(const std::string& line) {
+void SdlMachine::Report(const std::string& line) { ReportToPlayer(line, line); }
+
+void SdlMachine::ReportToPlayer(const std::string& line, const std::string& shown) {
   Machine::Report(line);
+  if (impl_->messageBoxes) ShowMessageBox(shown);
+}
+
+void SdlMachine::ShowMessageBox(const std::string& text) {
   // A box over the window, waiting for the player's OK; without a display
-  // (it was lost) it fails at once and the line above is all there is.
+  // (it was lost) it fails at once and the line on standard error is all
+  // there is. Once the player asked the program to end while a box waited,
+  // no box holds it again.
   Impl& d = *impl_;
-  if (d.messageBoxes) SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, d.name.c_str(), line.c_str(), d.window);
+  if (d.boxEnded) return;
+#if VESKA_HAVE_X11
+  const MessageBoxEnd end =
+      platform::ShowMessageBox({d.name, d.name, text}, X11WindowId(d.window), [this] { return EndAskedDuringBox(); });
+  d.boxEnded = end == MessageBoxEnd::kCancelled;
+  if (end != MessageBoxEnd::kNotShown) return;
+#endif
+  SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, d.name.c_str(), text.c_str(), d.window);
+}
+
+bool SdlMachine::EndAskedDuringBox() {
+  Impl& d = *impl_;
+  bool asked = TakeEndingSignal(d.endingSignals);
+  // SIGINT and SIGTERM come as the windowing library's request to end, as
+  // the window's close does.
+  SDL_PumpEvents();
+  SDL_Event e;
+  asked = SDL_PeepEvents(&e, 1, SDL_GETEVENT, SDL_QUIT, SDL_QUIT) > 0 || asked;
+  if (asked) RequestQuit();
+  return asked;
 }
 
 std::string SdlMachine::FilePath(const std::string& name) const {

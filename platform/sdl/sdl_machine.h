@@ -36,6 +36,7 @@ class SdlMachine : public Machine {
 
   void SetIcon(int width, int height, const std::vector<uint32_t>& argb) override;
   void Report(const std::string& line) override;
+  void ReportToPlayer(const std::string& line, const std::string& shown) override;
   std::string FilePath(const std::string& name) const override;
 
   // The recording's side: every input event as it comes.
@@ -57,6 +58,12 @@ class SdlMachine : public Machine {
   void IdleWait(bool inputWaiting) override;
 
  private:
+  // Shows `text` in a message box over the window until the player answers
+  // it or the program is asked to end.
+  void ShowMessageBox(const std::string& text);
+  // While a box waits: a signal that ends the program came, or the window
+  // was closed.
+  bool EndAskedDuringBox();
   struct Impl;
   struct ExitGuard;
   explicit SdlMachine(int64_t startMicros);

@@ -105,6 +105,7 @@ struct SdlMachine::Impl {
   uint32_t shownBorder = 0;
   bool wholePixels = false;   // whole-number scales only
   bool messageBoxes = false;  // messages shown in a box too
+  bool boxEnded = false;      // an end was asked while a box waited: no more boxes
   bool pointerInside = true;  // the system pointer is over the window
   bool maximisedBeforeFull = false;
   // What the window tells the desktop but the first picture does not need,

@@ -59,6 +59,17 @@ std::string WmNameText(const std::string& title, bool& latin1) {
 }  // namespace
 #endif
 
+unsigned long X11WindowId(SDL_Window* window) {
+#if VESKA_HAVE_X11
+  Display* display = nullptr;
+  Window xwindow = 0;
+  if (X11Window(window, display, xwindow)) return xwindow;
+#else
+  (void)window;
+#endif
+  return 0;
+}
+
 void SetWindowTitle(SDL_Window* window, const std::string& title) {
 #if VESKA_HAVE_X11
   Display* display = nullptr;

@@ -30,6 +30,9 @@ void SetWindowTitle(SDL_Window* window, const std::string& title);
 // locale.
 void SetWindowTitleForOlderClients(SDL_Window* window, const std::string& title);
 
+// The X11 window's id of `window`, 0 when it is none.
+unsigned long X11WindowId(SDL_Window* window);
+
 // `argb` enlarged `scale` times by whole pixels.
 std::vector<uint32_t> Enlarged(int width, int height, const std::vector<uint32_t>& argb, int scale);
 

@@ -137,6 +137,10 @@ for data in "$work/locked/more" "$work/locked/data"; do
   find_window VESKA2 || fail "XDG_DATA_HOME=$data: no message box: $(cat "$work/launch.log")"
   [ "$(xdotool getwindowname "$win")" = VESKA2 ] || fail "XDG_DATA_HOME=$data: a window '$(xdotool getwindowname "$win")'"
   wait_for "$wait_seconds" viewable "$win" || fail "XDG_DATA_HOME=$data: the message box is not shown"
+  [ "$(xprop -id "$win" WM_CLASS)" = 'WM_CLASS(STRING) = "VESKA2", "VESKA2"' ] ||
+    fail "XDG_DATA_HOME=$data: the box's $(xprop -id "$win" WM_CLASS)"
+  [ "$(readlink "/proc/$(xdotool getwindowpid "$win")/exe")" = "$prefix/libexec/veska2/veska2-message" ] ||
+    fail "XDG_DATA_HOME=$data: the box's _NET_WM_PID is not its process's"
   xdotool key --window "$win" Return
   wait $launched || status=$?
   [ "$status" = 1 ] || fail "XDG_DATA_HOME=$data: status $status, want 1"
@@ -162,9 +166,18 @@ answer_box() {  # the message box titled VESKA2 is shown and answered with Enter
   wait_for "$wait_seconds" box_shown || return 1
   xdotool key --window "$box" Return
 }
-(cd "$work/locked/data/veska2" &&
-   as_player env -i DISPLAY="$DISPLAY" SDL_AUDIODRIVER=dummy "$prefix/bin/VESKA2" --from-menu 2>"$work/game.log") &
-game=$!
+start_locked() {
+  (cd "$work/locked/data/veska2" &&
+     as_player env -i DISPLAY="$DISPLAY" SDL_AUDIODRIVER=dummy "$prefix/bin/VESKA2" --from-menu 2>"$work/game.log") &
+  game=$!
+}
+start_locked
+# The box is the game's: its class and process, so that a task bar groups
+# it with the game's window.
+wait_for "$wait_seconds" box_shown || fail "no message box from the game that cannot keep its records"
+[ "$(xprop -id "$box" WM_CLASS)" = 'WM_CLASS(STRING) = "VESKA2", "VESKA2"' ] || fail "the box's $(xprop -id "$box" WM_CLASS)"
+pid=$(xdotool getwindowpid "$box") || fail "the box has no _NET_WM_PID"
+[ "$(readlink "/proc/$pid/exe")" = "$prefix/bin/VESKA2" ] || fail "the box's _NET_WM_PID is $pid, not the game's"
 answer_box || fail "no message box from the game that cannot keep its records: $(cat "$work/game.log")"
 find_window VESKA2 || fail "the game did not go on after the message box"
 kill -TERM "$(xdotool getwindowpid "$win")"
@@ -172,6 +185,22 @@ answer_box || fail "no message box when the game's save failed: $(cat "$work/gam
 status=0; wait $game || status=$?
 [ "$status" = 1 ] || fail "the game that could not save: status $status, want 1"
 grep -q 'VESKA.CFG' "$work/game.log" || fail "the game's message not on standard error: $(cat "$work/game.log")"
+# A box never holds the game: SIGTERM while the failed save's box waits
+# ends it (status 1), and after kill -9 no box is left on the screen.
+for end in TERM KILL; do
+  start_locked
+  answer_box || fail "no message box at the start: $(cat "$work/game.log")"
+  find_window VESKA2 || fail "the game did not go on after the message box"
+  pid=$(xdotool getwindowpid "$win")
+  kill -TERM "$pid"
+  wait_for "$wait_seconds" box_shown || fail "no message box when the save failed"
+  kill -s $end "$pid"
+  wait_for_exit "$pid" 5 || fail "the game still runs 5 s after SIG$end with the box shown"
+  status=0; wait $game || status=$?
+  [ $end = KILL ] || [ "$status" = 1 ] || fail "SIGTERM with the box shown: status $status, want 1"
+  no_box() { ! box_shown; }
+  wait_for 5 no_box || fail "a message box is left after SIG$end of the game"
+done
 
 # make uninstall with another prefix than the install's is refused and
 # removes nothing; with the install's it removes what was installed and the

@@ -1,0 +1,19 @@
+#pragma once
+// What a message box tells the player when the settings file fails, in
+// the game's language (UTF-8, for the desktop's box; standard error has
+// the line with the system's reason).
+#include <string>
+
+namespace veska {
+
+inline std::string CannotReadSettingsText(const std::string& path) {
+  return "O VESKA2 n\u00e3o p\u00f4de abrir o arquivo das configura\u00e7\u00f5es e dos recordes, " + path +
+         ": o jogo come\u00e7a com as configura\u00e7\u00f5es iniciais.";
+}
+
+inline std::string CannotSaveSettingsText(const std::string& path) {
+  return "O VESKA2 n\u00e3o p\u00f4de gravar o arquivo das configura\u00e7\u00f5es e dos recordes, " + path +
+         ": as configura\u00e7\u00f5es e os recordes n\u00e3o foram guardados.";
+}
+
+}  // namespace veska
