@@ -52,7 +52,7 @@ void Game::RestorePressedCell() {
 void Game::StartPress() {
   board_.Press();
   input_.MouseHide();
-  DrawFace();
+  view_.DrawFace(board_.State());
   input_.MouseShow();
 }
 
@@ -80,7 +80,7 @@ void Game::ToggleFlag() {
   const Cell cell = CellAtPointer();
   if (!board_.ToggleFlag(cell.c, cell.r)) return;
   input_.MouseHide();
-  DrawMineCounter();
+  view_.DrawMineCounter(board_.MinesLeft());
   DrawCovered(cell.c, cell.r);
   input_.MouseShow();
 }
@@ -90,7 +90,7 @@ void Game::ReleaseOnBoard() {
     if (board_.State() == GameState::Pressing) {
       input_.MouseHide();
       board_.EndPress();
-      DrawFace();
+      view_.DrawFace(board_.State());
       input_.MouseShow();
     }
     return;
@@ -183,7 +183,7 @@ void Game::FinishReveal(int c, int r, int v) {
   board_.Open(c, r);
   input_.MouseHide();
   board_.EndPress();
-  DrawFace();
+  view_.DrawFace(board_.State());
   RestorePressedCell();
   if (v > 0) {
     DrawNumber(c, r, v);
@@ -224,7 +224,7 @@ void Game::LoseGame(int c, int r) {
 void Game::WinGame() {
   input_.MouseHide();
   board_.Win();
-  DrawFace();
+  view_.DrawFace(board_.State());
   for (int i = 0; i < board_.Columns(); ++i) {
     for (int j = 0; j < board_.Rows(); ++j) {
       if (board_.Value(i, j) != kMine) continue;

@@ -22,8 +22,10 @@
 #include "game/input/input.h"
 #include "game/play/timer.h"
 #include "game/storage/settings.h"
+#include "game/window/counters.h"
 #include "game/window/layout.h"
 #include "game/window/window_geometry.h"
+#include "game/window/window_view.h"
 #include "platform/machine.h"
 #include "platform/replay/game_recorder.h"
 
@@ -109,20 +111,11 @@ class Game {
   void SaveOnAbruptEnd();
   FileOpener OpenFileThroughMachine();
 
-  // ---- The window (game/window: window_drawing.cpp, counters.cpp)
+  // ---- The window (new_game.cpp; its drawing: view_)
   void ComputeGeometry();
   void MakeDragBars();
-  void DrawWindow();
-  void DrawWindowFrame();
-  void DrawMainTitleBar(bool active);
-  void DrawMenuItem(int item, bool highlighted);
-  void DrawCloseButton(bool pressed);
-  void DrawFace();
-  void DrawCounter(const Rect& box, int value);
-  void DrawMineCounter();
-  void DrawTimeCounter();
 
-  // ---- The board's cells (cell_actions.cpp, reveal.cpp)
+  // ---- The board's cells (cell_actions.cpp)
   Cell CellAtPointer() const;
   Cell CellAt(int x, int y) const;
   bool PointerInBoard() const;
@@ -184,6 +177,7 @@ class Game {
   Board board_;
   Timer timer_;
   WindowGeometry geometry_;
+  WindowView view_{screen_, font_, pictures_, geometry_};
   MainLoopState loop_;
   ButtonTracker button_;
   DialogLoop dialogs_;

@@ -42,7 +42,7 @@ void Game::MainLoopPass() {
   // A held left button presses the cell under the pointer.
   if (board_.State() == GameState::Pressing && input_.LeftAlone()) TrackPressedCell();
   // The close button's look follows the pointer while armed.
-  button_.Hover(InCloseButton(), [this](bool pressed) { DrawCloseButton(pressed); });
+  button_.Hover(InCloseButton(), [this](bool pressed) { view_.DrawCloseButton(pressed); });
   CheckRecord();
   // Either button's press, then the left release; a pass that started a
   // new game from the menu ends there.
@@ -80,9 +80,9 @@ void Game::HighlightMenu() {
   loop_.menuHover = MenuItemAtPointer();
   if (loop_.menuHover == loop_.menuHoverShown || input_.LeftAlone()) return;
   input_.MouseHide();
-  if (loop_.menuHoverShown > 0) DrawMenuItem(loop_.menuHoverShown, false);
+  if (loop_.menuHoverShown > 0) view_.DrawMenuItem(loop_.menuHoverShown, false);
   loop_.menuHoverShown = loop_.menuHover;
-  if (loop_.menuHover > 0) DrawMenuItem(loop_.menuHover, true);
+  if (loop_.menuHover > 0) view_.DrawMenuItem(loop_.menuHover, true);
   input_.MouseShow();
 }
 
@@ -93,7 +93,7 @@ void Game::DispatchPress() {
   const bool leftAlone = input_.LeftAlone();
   if (InFace() && leftAlone) loop_.faceArmed = true;
   if (InTitleBar() && leftAlone && !loop_.dragging) StartDrag();
-  if (InCloseButton() && leftAlone) button_.Press([this](bool pressed) { DrawCloseButton(pressed); });
+  if (InCloseButton() && leftAlone) button_.Press([this](bool pressed) { view_.DrawCloseButton(pressed); });
   if (!PointerInBoard() || !board_.Playable()) return;
   if (input_.RightAlone()) ToggleFlag();
   if (leftAlone) StartPress();
@@ -113,7 +113,7 @@ void Game::DispatchLeftRelease() {
   if (button_.Armed()) {
     button_.Disarm();
     input_.MouseHide();
-    DrawCloseButton(false);
+    view_.DrawCloseButton(false);
     input_.MouseShow();
   }
   ReleaseOnBoard();

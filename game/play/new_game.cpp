@@ -17,6 +17,18 @@ void Game::MoveBoardTo(int left, int top) {
   ComputeGeometry();
 }
 
+void Game::MakeDragBars() {
+  // The drag outline's bars are drawn in the screen's corner and saved; the
+  // screen is the bare desktop after.
+  const int height = geometry_.WindowHeight(), width = geometry_.WindowWidth();
+  screen_.FillBox(0, 0, 2, height, kWhite);
+  screen_.FillBox(0, 0, width, 2, kWhite);
+  screen_.SaveRect(0, 0, 2, height, pictures_.DragBarV, 0);
+  screen_.SaveRect(0, 0, width - 6, 2, pictures_.DragBarH, 0);
+  screen_.FillBox(0, 0, 639, 479, kDesktop);
+  loop_.dragBarsReady = true;
+}
+
 void Game::NewGame() {
   timer_.Stop();
   timer_.Reset();
@@ -27,7 +39,7 @@ void Game::NewGame() {
   recorder_.Start();
   ComputeGeometry();
   if (!loop_.dragBarsReady) MakeDragBars();
-  DrawWindow();
+  view_.Draw(board_.MinesLeft(), timer_.ElapsedSeconds(), board_.State(), loop_.menuHover);
   for (int c = 0; c < board_.Columns(); ++c) {
     for (int r = 0; r < board_.Rows(); ++r) {
       const Point at = CellCorner(c, r);

@@ -12,7 +12,7 @@ Game::Game(platform::Machine& m)
       timer_(m),
       button_(input_),
       dialogs_(m, screen_, input_, font_, pictures_, timer_, button_,
-               {[this](bool active) { DrawMainTitleBar(active); }, [this] { TimerTick(); },
+               {[this](bool active) { view_.DrawTitleBar(active); }, [this] { TimerTick(); },
                 [this] { WriteSettingsFile(); }, [this] { SaveSettingsAndExit(); }}),
       settingsPath_(m.FilePath(kSettingsFileName)) {}
 

@@ -6,14 +6,6 @@
 
 namespace veska {
 
-std::string CounterText(int value) {
-  // Three characters always: values outside 0..999 (more flags than mines)
-  // show their last three digits.
-  value = std::abs(value) % 1000;
-  std::string text = std::to_string(value);
-  return std::string(3 - text.size(), '0') + text;
-}
-
 void Timer::Start() {
   running_ = true;
   machine_.PeriodicOn();

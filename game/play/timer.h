@@ -34,7 +34,4 @@ class Timer {
   bool running_ = false;
 };
 
-// Decimal digits padded with "0" to three characters (the counters).
-std::string CounterText(int value);
-
 }  // namespace veska

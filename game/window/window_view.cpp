@@ -1,7 +1,7 @@
-// The game's window: its frame, the title bar, the menu, the face and the
-// close button, all placed by layout.h (the counters: counters.cpp).
+#include "game/window/window_view.h"
+
 #include "game/display/colours.h"
-#include "game/play/game.h"
+#include "game/window/counters.h"
 #include "game/window/layout.h"
 
 namespace veska {
@@ -26,7 +26,7 @@ void DrawSunkenPanel(Screen& screen, int L, int top, int R, int bottom, bool rig
 
 }  // namespace
 
-void Game::DrawWindowFrame() {
+void WindowView::DrawFrame() {
   const int L = geometry_.BoardLeft(), T = geometry_.BoardTop(), R = geometry_.BoardRight(),
             B = geometry_.BoardBottom();
   screen_.FillBox(L - 10, T - 50, R + 10, B + 10, kLightGrey);
@@ -37,12 +37,12 @@ void Game::DrawWindowFrame() {
   DrawSunkenPanel(screen_, L, T - 40, R, T - 14, true);
 }
 
-void Game::DrawWindow() {
+void WindowView::Draw(int minesLeft, int seconds, GameState state, int hoveredItem) {
   const int L = geometry_.BoardLeft(), T = geometry_.BoardTop(), R = geometry_.BoardRight();
-  DrawWindowFrame();
-  DrawMineCounter();
-  DrawTimeCounter();
-  DrawFace();
+  DrawFrame();
+  DrawMineCounter(minesLeft);
+  DrawTimeCounter(seconds);
+  DrawFace(state);
   const Rect bar = layout::MenuBar(L, T, R);
   screen_.FillBox(bar.x1, bar.y1, bar.x2, bar.y2, kLightGrey);
   for (int item = 1; item <= layout::kMenuItems; ++item) {
@@ -50,49 +50,45 @@ void Game::DrawWindow() {
     Text(it.label, kBlack, it.text.x, it.text.y);
   }
   // Only " Novo " can be under the pointer when a new game is drawn.
-  if (loop_.menuHover == 1) DrawMenuItem(1, true);
-  DrawMainTitleBar(true);
+  if (hoveredItem == 1) DrawMenuItem(1, true);
+  DrawTitleBar(true);
 }
 
-void Game::MakeDragBars() {
-  // The bars are drawn in the screen's corner and saved; the screen is the
-  // bare desktop after.
-  const int height = geometry_.WindowHeight(), width = geometry_.WindowWidth();
-  screen_.FillBox(0, 0, 2, height, kWhite);
-  screen_.FillBox(0, 0, width, 2, kWhite);
-  screen_.SaveRect(0, 0, 2, height, pictures_.DragBarV, 0);
-  screen_.SaveRect(0, 0, width - 6, 2, pictures_.DragBarH, 0);
-  screen_.FillBox(0, 0, 639, 479, kDesktop);
-  loop_.dragBarsReady = true;
-}
-
-void Game::DrawMainTitleBar(bool active) {
+void WindowView::DrawTitleBar(bool active) {
   const int L = geometry_.BoardLeft(), T = geometry_.BoardTop(), R = geometry_.BoardRight();
   const Rect bar = layout::TitleBar(L, T, R);
   const Point text = layout::TitleText(L, T);
   const Point icon = layout::Icon(L, T);
-  // Dark blue while the window has the focus, grey while a dialog has it.
   screen_.FillBox(bar.x1, bar.y1, bar.x2, bar.y2, active ? kDarkBlue : kGrey);
   Text("Quarvelintos", kWhite, text.x, text.y);
   DrawCloseButton(false);
   screen_.PutImage(icon.x, icon.y, pictures_.IconPictures, active ? 0 : 1, PutMode::Copy);
 }
 
-void Game::DrawCloseButton(bool pressed) {
+void WindowView::DrawCloseButton(bool pressed) {
   const Point at = layout::CloseButton(geometry_.BoardTop(), geometry_.BoardRight());
   screen_.PutImage(at.x, at.y, pictures_.ClosePictures, pressed ? 1 : 0, PutMode::Copy);
 }
 
-void Game::DrawMenuItem(int item, bool highlighted) {
+void WindowView::DrawMenuItem(int item, bool highlighted) {
   const layout::MenuItemLayout it = layout::MenuItem(item, geometry_.BoardLeft(), geometry_.BoardTop());
   screen_.FillBox(it.box.x1, it.box.y1, it.box.x2, it.box.y2, highlighted ? kDarkRed : kLightGrey);
   Text(it.label, highlighted ? kGoldenYellow : kBlack, it.text.x, it.text.y);
 }
 
-void Game::DrawFace() {
-  // The face's picture is the game's state: normal, surprised, dead, won.
-  screen_.PutImage(geometry_.FaceX(), geometry_.FaceY(), pictures_.FacePictures, static_cast<size_t>(board_.State()),
+void WindowView::DrawFace(GameState state) {
+  screen_.PutImage(geometry_.FaceX(), geometry_.FaceY(), pictures_.FacePictures, static_cast<size_t>(state),
                    PutMode::Copy);
+}
+
+void WindowView::DrawMineCounter(int minesLeft) {
+  const Rect box = layout::MineCounter(geometry_.BoardLeft(), geometry_.BoardTop());
+  screen_.FillBox(box.x1, box.y1, box.x2, box.y2, kLightGrey);
+  DrawCounter(screen_, font_, box, minesLeft);
+}
+
+void WindowView::DrawTimeCounter(int seconds) {
+  DrawCounter(screen_, font_, layout::TimeCounter(geometry_.BoardTop(), geometry_.BoardRight()), seconds);
 }
 
 }  // namespace veska
