@@ -20,6 +20,10 @@ struct InputEvent {
   int button = 0;
   bool down = false;
   std::string key;
+  // A move or a click the program made from a key (Machine::MouseMoveTo,
+  // MouseClick): not input of its own. A replay leaves it out (the key is
+  // in it); what lists the game's moves and clicks (RawVF) keeps it.
+  bool byProgram = false;
 
   static InputEvent Of(Kind kind, int64_t micros) {
     InputEvent e;

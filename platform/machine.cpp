@@ -46,18 +46,34 @@ MouseButtonInfo Machine::MouseReleaseInfo(int button) {
 void Machine::MouseMoveTo(int x, int y) {
   SafePoint();
   mouse_.MoveTo(x, y);
+  const MouseStatus now = mouse_.Peek();
   // A replay of the game from here starts with the pointer where the
   // program put it, unless a move of the mouse is still on its way.
   if (!timeline_.MoveWaiting()) {
-    fedX_ = mouse_.Peek().x;
-    fedY_ = mouse_.Peek().y;
+    fedX_ = now.x;
+    fedY_ = now.y;
   }
+  InputEvent e = InputEvent::Of(InputEvent::Kind::Move, InputSeenMicros());
+  e.x = now.x;
+  e.y = now.y;
+  e.byProgram = true;
+  Record(std::move(e));
   PointerMovedByProgram();
 }
 
 bool Machine::MouseClick(int button) {
   SafePoint();
-  return timeline_.Click(button, clock_.Elapsed());
+  if (!timeline_.Click(button, clock_.Elapsed())) return false;
+  // The press and its release, kept at the moment of the key: the passes
+  // between them take no time the player could see.
+  for (bool down : {true, false}) {
+    InputEvent e = InputEvent::Of(InputEvent::Kind::Button, InputSeenMicros());
+    e.button = button;
+    e.down = down;
+    e.byProgram = true;
+    Record(std::move(e));
+  }
+  return true;
 }
 
 std::string Machine::ReadKey() {

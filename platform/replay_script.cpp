@@ -105,6 +105,7 @@ std::string ReplayWriter::FlushFrames() {
 }
 
 std::string ReplayWriter::Add(const InputEvent& e) {
+  if (e.byProgram) return {};
   const int64_t t = std::max<int64_t>(e.micros, 0);
   std::string out;
   if (e.kind == InputEvent::Kind::Move) {

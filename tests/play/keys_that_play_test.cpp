@@ -221,13 +221,14 @@ TEST(KeysThatPlay, ARecordNamedWithFAndABlank) {
 namespace {
 
 // Runs the runner on a script file in `dir`; its output.
-std::string RunRunner(const TempDir& dir, const std::string& name, const std::string& script) {
+std::string RunRunner(const TempDir& dir, const std::string& name, const std::string& script,
+                      const std::string& options = "") {
   {
     std::ofstream out(dir.File(name), std::ios::binary);
     out << script;
   }
-  const std::string command =
-      std::string(VESKA_HEADLESS) + " --dir " + dir.path() + " " + dir.File(name) + " >" + dir.File("out") + " 2>&1";
+  const std::string command = std::string(VESKA_HEADLESS) + " --dir " + dir.path() + " " + options + dir.File(name) +
+                              " >" + dir.File("out") + " 2>&1";
   const int status = std::system(command.c_str());
   return ReadText(dir.File("out")) + (status == 0 ? "" : "status " + std::to_string(status));
 }
@@ -249,5 +250,21 @@ TEST(KeysThatPlay, AKeyboardGamesReplayReplaysExactly) {
   const std::string replayed = ReadText(again.File("VESKA-1.REP"));
   EXPECT_EQ(RunRunner(twice, "named.rep", replayed + named), "exit 0\n");
   EXPECT_EQ(ReadText(twice.File("VESKA-1.REP")), replayed);
+  // Its RawVF export lists the moves and clicks the keys made: a left
+  // press and release for each Space, from the first on the board.
+  TempDir exported;
+  EXPECT_EQ(RunRunner(exported, "game.rep", replay, "--rawvf " + exported.File("game.rawvf") + " "), "");
+  const std::string rawvf = ReadText(exported.File("game.rawvf"));
+  size_t spaces = 0, presses = 0, releases = 0;
+  for (size_t at = replay.find("\nkey 32\n"); at != std::string::npos; at = replay.find("\nkey 32\n", at + 1)) ++spaces;
+  std::istringstream lines(rawvf);
+  for (std::string line; std::getline(lines, line);) {
+    presses += line.find(" lc ") != std::string::npos;
+    releases += line.find(" lr ") != std::string::npos;
+  }
+  EXPECT_EQ(rawvf.substr(rawvf.find("Events:\n") + 8, 9), "0.000 lc ") << rawvf;
+  EXPECT_EQ(presses, spaces) << rawvf;
+  EXPECT_EQ(releases, spaces) << rawvf;
+  EXPECT_NE(rawvf.find(" mv "), std::string::npos) << rawvf;
 }
 #endif
