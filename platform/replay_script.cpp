@@ -167,18 +167,14 @@ bool IsReplay(const std::string& script) {
 
 namespace {
 
-// "NAME HEX" (or "NAME -"): a file as a run found it.
+// "NAME HEX" (or "NAME -"): a file as a run found it (as much of it as a
+// line holds).
 bool ValidFileLine(const std::string& value) {
   const auto space = value.find(' ');
   if (space == 0 || space == std::string::npos) return false;
   const std::string hex = value.substr(space + 1);
-  return hex == "-" ||
-         (hex.size() % 2 == 0 && hex.size() <= 8192 && hex.find_first_not_of("0123456789abcdef") == std::string::npos);
+  return hex == "-" || (hex.size() % 2 == 0 && hex.find_first_not_of("0123456789abcdef") == std::string::npos);
 }
-
-}  // namespace
-
-namespace {
 
 // A fault found while reading: its line (counted from 1) and what is wrong.
 struct ReplayFault {
@@ -186,33 +182,85 @@ struct ReplayFault {
   std::string what;
 };
 
-// The replay's lines without their ends; every line must have one, since a
-// replay cut short in the middle of a line is not a replay.
-std::optional<ReplayFault> SplitLines(const std::string& script, std::vector<std::string>& lines) {
-  for (size_t at = 0; at < script.size();) {
-    const size_t nl = script.find('\n', at);
-    if (nl == std::string::npos) return ReplayFault{lines.size() + 1, "cut short: the last line has no end"};
-    std::string line = script.substr(at, nl - at);
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    lines.push_back(line);
-    at = nl + 1;
-  }
-  return std::nullopt;
+}  // namespace
+
+bool IsShotName(const std::string& name) {
+  const std::string kind = ".png";
+  return name.size() > kind.size() && name.size() <= 255 && name[0] != '.' && name.find('/') == std::string::npos &&
+         name.compare(name.size() - kind.size(), kind.size(), kind) == 0;
 }
+
+ScriptLine ReplayLines::operator[](size_t i) const {
+  const std::string& text = *text_;
+  const size_t at = starts_[i];
+  std::string raw = text.substr(at, text.find('\n', at) - at);
+  ScriptLine line;
+  std::string unused;
+  ParseScriptLine(raw, line, unused);  // read once already, without a fault
+  return line;
+}
+
+// Reads a replay's text a line at a time, each without its end (nor a
+// carriage return before it), checking every line's length and end before
+// anything looks at it, and keeps the lines a replay plays.
+class ReplayReader {
+ public:
+  explicit ReplayReader(const std::string& text) : text_(&text) {}
+
+  // The next line into `line` ("" once the text is over); a fault when it
+  // has no end or is longer than a script line may be.
+  std::optional<ReplayFault> Next(std::string& line) {
+    line.clear();
+    start_ = at_;
+    const std::string& text = *text_;
+    if (at_ == text.size()) return std::nullopt;
+    ++number_;
+    const size_t nl = text.find('\n', at_);
+    const size_t end = nl == std::string::npos ? text.size() : nl;
+    if (end - at_ > kMaxScriptLineBytes) {
+      return ReplayFault{number_, "longer than " + std::to_string(kMaxScriptLineBytes) + " bytes"};
+    }
+    if (nl == std::string::npos) return ReplayFault{number_, "cut short: the last line has no end"};
+    line.assign(text, at_, end - at_);
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    at_ = nl + 1;
+    return std::nullopt;
+  }
+  bool AtEnd() const { return at_ == text_->size(); }
+  size_t Number() const { return number_; }
+  // Where the line Next gave last starts.
+  size_t Start() const { return start_; }
+  static void Keep(ReplayLines& lines, size_t start) { lines.starts_.push_back(static_cast<uint32_t>(start)); }
+  static void Share(ReplayLines& lines, std::shared_ptr<const std::string> text) {
+    lines.starts_.shrink_to_fit();
+    lines.text_ = std::move(text);
+  }
+
+ private:
+  const std::string* text_;
+  size_t at_ = 0, start_ = 0, number_ = 0;
+};
+
+static_assert(kMaxReplayBytes <= UINT32_MAX, "a line's start fits in 32 bits");
+
+namespace {
 
 // The first four lines: the program, its version, the date and the start
 // time. A replay of the other program or of another version is refused.
-std::optional<ReplayFault> ReadFixedHeader(const std::vector<std::string>& lines, const std::string& program,
-                                           const std::string& version, ReplayHeader& header) {
-  if (lines.empty() || lines[0] != "# " + program + " replay") {
-    const std::string first = lines.empty() ? std::string() : lines[0];
+std::optional<ReplayFault> ReadFixedHeader(ReplayReader& in, const std::string& program, const std::string& version,
+                                           ReplayHeader& header) {
+  std::string first;
+  if (auto fault = in.Next(first)) return fault;
+  if (first != "# " + program + " replay") {
     if (IsReplay(first + '\n')) return ReplayFault{1, "a replay of " + first.substr(2, 6) + ", not of " + program};
     return ReplayFault{1, "not a replay of " + program + " (want '# " + program + " replay')"};
   }
   header.program = program;
   const char* names[] = {"version", "date", "start"};
+  std::string line;
   for (size_t i = 0; i < 3; ++i) {
-    auto v = i + 1 < lines.size() ? HeaderValue(lines[i + 1], names[i]) : std::nullopt;
+    if (auto fault = in.Next(line)) return fault;
+    auto v = HeaderValue(line, names[i]);
     if (!v) return ReplayFault{i + 2, std::string("the header wants '# ") + names[i] + ": ...' here"};
     if (i == 0 && *v != version)
       return ReplayFault{2, "recorded by " + program + " " + Shown(*v) + ", this is " + version};
@@ -229,71 +277,82 @@ std::optional<ReplayFault> ReadFixedHeader(const std::vector<std::string>& lines
 }
 
 // The optional '# game:' and '# file:' lines after the fixed header, each at
-// most once; `body` is left at the first line after them.
-std::optional<ReplayFault> ReadHeaderExtras(const std::vector<std::string>& lines, size_t& body, ReplayHeader& header) {
-  for (body = 4; body < lines.size(); ++body) {
-    auto g = HeaderValue(lines[body], "game");
-    auto f = HeaderValue(lines[body], "file");
-    if (!g && !f) break;
+// most once; `in` is left before the first line after them.
+std::optional<ReplayFault> ReadHeaderExtras(ReplayReader& in, ReplayHeader& header) {
+  std::string line;
+  while (true) {
+    ReplayReader before = in;
+    if (auto fault = in.Next(line)) return fault;
+    auto g = HeaderValue(line, "game");
+    auto f = HeaderValue(line, "file");
+    if (!g && !f) {
+      in = before;
+      return std::nullopt;
+    }
     std::string& field = g ? header.game : header.file;
     if (!field.empty() || (g ? *g : *f).empty())
-      return ReplayFault{body + 1, "an empty or second header line of its kind"};
-    if (f && !ValidFileLine(*f)) return ReplayFault{body + 1, "a bad file line (want '# file: NAME HEX')"};
+      return ReplayFault{in.Number(), "an empty or second header line of its kind"};
+    if (f && !ValidFileLine(*f)) return ReplayFault{in.Number(), "a bad file line (want '# file: NAME HEX')"};
     field = g ? *g : *f;
   }
-  return std::nullopt;
 }
 
 // The body: script lines of input, waits, TIRMOL's frames and the queries,
 // within the bounds a script has, and the end line.
-std::optional<ReplayFault> ReadBody(const std::vector<std::string>& lines, size_t body, const std::string& program,
-                                    Replay& r) {
+std::optional<ReplayFault> ReadBody(ReplayReader& in, const std::string& program, ReplayLines& lines) {
   static const std::set<std::string> kQueries = {"pixel", "palette", "shot",  "tones",  "echo",
                                                  "time",  "state",   "board", "records"};
   int64_t total = 0, frames = 0;
   bool ended = false;
-  for (size_t i = body; i < lines.size(); ++i) {
-    if (lines[i] == kReplayEnd) ended = true;
+  std::string raw;
+  while (!in.AtEnd()) {
+    if (auto fault = in.Next(raw)) return fault;
+    const size_t n = in.Number();
+    if (raw == kReplayEnd) ended = true;
     ScriptLine line;
     std::string why;
-    if (!ParseScriptLine(lines[i], line, why)) return ReplayFault{i + 1, why};
+    if (!ParseScriptLine(raw, line, why)) return ReplayFault{n, why};
     if (line.kind == ScriptLine::Kind::Nothing) continue;
-    if (line.kind == ScriptLine::Kind::Other && !kQueries.count(line.command))
-      return ReplayFault{i + 1, "unknown command"};
-    if (line.kind == ScriptLine::Kind::Frames && program != "TIRMOL") return ReplayFault{i + 1, "frames is for TIRMOL"};
+    if (line.kind == ScriptLine::Kind::Other && !kQueries.count(line.command)) return ReplayFault{n, "unknown command"};
+    if (line.command == "shot") {
+      const std::vector<std::string> args = Words(line.rest);
+      if (args.size() != 1 || !IsShotName(args[0])) {
+        return ReplayFault{n, "a replay's shot writes only a picture NAME.png in the runner's folder"};
+      }
+    }
+    if (line.kind == ScriptLine::Kind::Frames && program != "TIRMOL") return ReplayFault{n, "frames is for TIRMOL"};
     total += line.kind == ScriptLine::Kind::Frames ? line.count * line.micros : line.micros;
     frames += line.kind == ScriptLine::Kind::Frames ? line.count : 0;
     if (frames > kMaxScriptFrames) {
-      return ReplayFault{i + 1, "more than " + std::to_string(kMaxScriptFrames) + " frames in all"};
+      return ReplayFault{n, "more than " + std::to_string(kMaxScriptFrames) + " frames in all"};
     }
-    if (total > kMaxWaitMillis * 1000) return ReplayFault{i + 1, "the replay would last more than a day"};
-    r.lines.push_back(line);
-    r.lineNumbers.push_back(static_cast<int>(i + 1));
+    if (total > kMaxWaitMillis * 1000) return ReplayFault{n, "the replay would last more than a day"};
+    ReplayReader::Keep(lines, in.Start());
   }
-  if (!ended) return ReplayFault{lines.size(), "the replay has no '# end' line: cut short?"};
+  if (!ended) return ReplayFault{in.Number(), "the replay has no '# end' line: cut short?"};
   return std::nullopt;
 }
 
 }  // namespace
 
-std::optional<Replay> ReadReplay(const std::string& script, const std::string& program, const std::string& version,
+std::optional<Replay> ReadReplay(std::string script, const std::string& program, const std::string& version,
                                  std::string& error) {
   if (script.size() > kMaxReplayBytes) {
     error = "the replay is " + std::to_string(script.size()) + " bytes, more than a replay can be (" +
             std::to_string(kMaxReplayBytes >> 20) + " MiB)";
     return std::nullopt;
   }
-  std::vector<std::string> lines;
   Replay r;
-  size_t body = 4;
-  auto fault = SplitLines(script, lines);
-  if (!fault) fault = ReadFixedHeader(lines, program, version, r.header);
-  if (!fault) fault = ReadHeaderExtras(lines, body, r.header);
-  if (!fault) fault = ReadBody(lines, body, program, r);
+  ReplayReader in(script);
+  auto fault = ReadFixedHeader(in, program, version, r.header);
+  if (!fault) fault = ReadHeaderExtras(in, r.header);
+  if (!fault) fault = ReadBody(in, program, r.lines);
   if (fault) {
     error = "line " + std::to_string(fault->line) + ": " + fault->what;
     return std::nullopt;
   }
+  r.text = std::make_shared<const std::string>(std::move(script));
+  ReplayReader::Share(r.lines, r.text);
   return r;
 }
 

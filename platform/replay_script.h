@@ -3,6 +3,7 @@
 // and the header that says what program, version, day and time of day it
 // comes from (docs/replays.md).
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -67,18 +68,54 @@ class ReplayWriter {
 // "# TIRMOL replay".
 bool IsReplay(const std::string& script);
 
+// The input, time and query lines of a checked replay, in order. Each is
+// read again from the replay's text when asked for, so that a replay held
+// costs its text and one number per line, whatever the lines hold (no
+// string per line or per key typed).
+class ReplayLines {
+ public:
+  size_t size() const { return starts_.size(); }
+  ScriptLine operator[](size_t i) const;
+
+  class Iterator {
+   public:
+    Iterator(const ReplayLines& lines, size_t at) : lines_(&lines), at_(at) {}
+    ScriptLine operator*() const { return (*lines_)[at_]; }
+    Iterator& operator++() { return ++at_, *this; }
+    bool operator!=(const Iterator& other) const { return at_ != other.at_; }
+
+   private:
+    const ReplayLines* lines_;
+    size_t at_;
+  };
+  Iterator begin() const { return {*this, 0}; }
+  Iterator end() const { return {*this, size()}; }
+
+ private:
+  friend class ReplayReader;
+  std::shared_ptr<const std::string> text_;
+  std::vector<uint32_t> starts_;  // where each line starts in the text
+};
+
 // Reads and checks a replay for `program` at `version`: the header, every
-// line's command, the end line, the size and the length in time. On a
-// fault returns nothing with `error` naming the line and the fault.
+// line's command and length (at most kMaxScriptLineBytes, as the runner
+// reads them), what its shots write, the end line, the size and the length
+// in time. On a fault returns nothing with `error` naming the line and the
+// fault.
 struct Replay {
   ReplayHeader header;
-  // The input and time lines in order; other commands (queries) are kept as
-  // they are for the runner.
-  std::vector<ScriptLine> lines;
-  std::vector<int> lineNumbers;
+  // The lines after the header; the text they are read from is the whole
+  // replay, for the runner that runs it line by line.
+  ReplayLines lines;
+  std::shared_ptr<const std::string> text;
 };
-std::optional<Replay> ReadReplay(const std::string& script, const std::string& program, const std::string& version,
+std::optional<Replay> ReadReplay(std::string script, const std::string& program, const std::string& version,
                                  std::string& error);
+
+// Whether `name` is what a replay's `shot` may write: a picture file,
+// NAME.png, in the runner's folder (no folder in the name, nothing
+// starting with a dot).
+bool IsShotName(const std::string& name);
 
 // "HH:MM:SS.ssssss"
 std::string TimeOfDayText(int64_t micros);

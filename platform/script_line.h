@@ -1,6 +1,7 @@
 #pragma once
 // One line of a runner script, read but not done: the input and time
 // commands the runners and the replay player share (docs/headless.md).
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -18,6 +19,9 @@ std::string Shown(const std::string& line);
 // "HH:MM:SS" or "HH:MM:SS.ss" (any number of decimals) to microseconds
 // since midnight.
 std::optional<int64_t> ParseTimeOfDay(const std::string& text);
+
+// The longest line of a script, without its newline.
+constexpr size_t kMaxScriptLineBytes = 4096;
 
 // The longest `wait` and `frames` span: a day of virtual time, far more
 // than any test needs and far from overflowing the clock.

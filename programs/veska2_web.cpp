@@ -7,6 +7,7 @@
 // through the one pointer a C export can use; the build names them as
 // exports (CMakeLists.txt).
 #include <string>
+#include <utility>
 
 #include "game/play/game.h"
 #include "game/queries.h"
@@ -87,9 +88,9 @@ int main(int argc, char** argv) {
   // The page's ?replay=N: the level's kept best game, watched.
   if (argc == 3 && std::string(argv[1]) == "--replay") {
     const std::vector<uint8_t> bytes = platform::ReadWholeFile(argv[2]);
-    const std::string text(bytes.begin(), bytes.end());
+    std::string text(bytes.begin(), bytes.end());
     std::string error;
-    const auto replay = platform::ReadReplay(text, "VESKA2", program_info::kVersion, error);
+    const auto replay = platform::ReadReplay(std::move(text), "VESKA2", program_info::kVersion, error);
     if (!replay) {
       machine.Report(std::string("VESKA2: ") + argv[2] + ": " + error);
       machine.Ended(2);

@@ -1,6 +1,9 @@
 #include "platform/headless/png_writer.h"
 
+#include <fcntl.h>
 #include <png.h>
+#include <unistd.h>
+
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -34,12 +37,11 @@ std::vector<uint8_t> ScreenRgb(const Machine& machine, int& width, int& height) 
   return rgb;
 }
 
-bool WritePng(const std::string& path, int width, int height, const std::vector<uint8_t>& rgb, std::string& error) {
-  FILE* f = std::fopen(path.c_str(), "wb");
-  if (!f) {
-    error = path + ": " + std::strerror(errno);
-    return false;
-  }
+namespace {
+
+// Writes the picture to `f` and closes it; false with `error` naming `path`.
+bool WritePngFile(FILE* f, const std::string& path, int width, int height, const std::vector<uint8_t>& rgb,
+                  std::string& error) {
   png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
   png_infop info = png ? png_create_info_struct(png) : nullptr;
   if (!png || !info || setjmp(png_jmpbuf(png))) {
@@ -59,6 +61,49 @@ bool WritePng(const std::string& path, int width, int height, const std::vector<
   png_destroy_write_struct(&png, &info);
   if (std::fclose(f) != 0) {
     error = path + ": " + std::strerror(errno);
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+bool WritePng(const std::string& path, int width, int height, const std::vector<uint8_t>& rgb, std::string& error) {
+  FILE* f = std::fopen(path.c_str(), "wb");
+  if (!f) {
+    error = path + ": " + std::strerror(errno);
+    return false;
+  }
+  return WritePngFile(f, path, width, height, rgb, error);
+}
+
+bool WritePngReplacing(const std::string& folder, const std::string& name, int width, int height,
+                       const std::vector<uint8_t>& rgb, std::string& error) {
+  const std::string path = (folder.empty() ? std::string(".") : folder) + "/" + name;
+  // A name of its own beside it, made here and by nobody else.
+  std::string temporary;
+  int fd = -1;
+  for (int n = 0; fd < 0 && n < 100; ++n) {
+    temporary = path + "." + std::to_string(::getpid()) + "-" + std::to_string(n) + ".tmp";
+    fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+    if (fd < 0 && errno != EEXIST) break;
+  }
+  FILE* f = fd >= 0 ? ::fdopen(fd, "wb") : nullptr;
+  if (!f) {
+    error = path + ": " + std::strerror(errno);
+    if (fd >= 0) {
+      ::close(fd);
+      ::unlink(temporary.c_str());
+    }
+    return false;
+  }
+  if (!WritePngFile(f, path, width, height, rgb, error)) {
+    ::unlink(temporary.c_str());
+    return false;
+  }
+  if (::rename(temporary.c_str(), path.c_str()) != 0) {
+    error = path + ": " + std::strerror(errno);
+    ::unlink(temporary.c_str());
     return false;
   }
   return true;

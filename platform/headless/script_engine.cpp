@@ -1,6 +1,7 @@
 #include "platform/headless/script_engine.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -9,7 +10,6 @@
 #include <cstring>
 #include <filesystem>
 #include <iostream>
-#include <sstream>
 
 #include "platform/cp437.h"
 #include "platform/file.h"
@@ -181,7 +181,12 @@ bool ScriptEngine::Query(const std::string& command, const std::string& rest, st
     int w = 0, h = 0;
     const auto rgb = ScreenRgb(machine_, w, h);
     std::string why;
-    if (!WritePng(shotPath_.empty() ? args[0] : shotPath_, w, h, rgb, why)) return error = why, false;
+    if (shotFolder_ && shotPath_.empty()) {
+      if (!IsShotName(args[0])) return error = "a replay's shot writes only a picture NAME.png in the folder", false;
+      if (!WritePngReplacing(*shotFolder_, args[0], w, h, rgb, why)) return error = why, false;
+    } else if (!WritePng(shotPath_.empty() ? args[0] : shotPath_, w, h, rgb, why)) {
+      return error = why, false;
+    }
   } else if (command == "tones") {
     if (!args.empty()) return error = "tones takes nothing", false;
     for (const ToneRecord& t : machine_.Tones()) {
@@ -208,13 +213,13 @@ bool ScriptEngine::Query(const std::string& command, const std::string& rest, st
   return true;
 }
 
-std::optional<Replay> PrepareReplay(const std::string& script, const std::string& program, const std::string& version,
+std::optional<Replay> PrepareReplay(std::string script, const std::string& program, const std::string& version,
                                     HeadlessCommandLine& cl, std::string& error) {
   if (cl.timeGiven) {
     error = "a replay sets its own start time: leave out --time";
     return std::nullopt;
   }
-  auto replay = ReadReplay(script, program, version, error);
+  auto replay = ReadReplay(std::move(script), program, version, error);
   if (!replay) return std::nullopt;
   cl.machine.startMicros = replay->header.startMicros;
   return replay;
@@ -248,9 +253,15 @@ std::string ReadFirstLine(int fd) {
 }
 
 // Reads a replay whole, stopping once it is longer than a replay may be;
-// false (after a message) when reading fails.
-bool ReadWhole(const ScriptLines::Reader& reader, const std::string& name, const std::string& where,
+// false (after a message) when reading fails. Room for the whole of a
+// file is made at once (as much as a replay may be at most), so that the
+// text costs its size and no more.
+bool ReadWhole(int fd, const ScriptLines::Reader& reader, const std::string& name, const std::string& where,
                std::string& text) {
+  struct stat st {};
+  if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0) {
+    text.reserve(std::min(static_cast<size_t>(st.st_size), kMaxReplayBytes + 1));
+  }
   std::vector<char> buffer(1 << 16);
   while (text.size() <= kMaxReplayBytes) {
     const long n = reader(buffer.data(), buffer.size());
@@ -271,7 +282,6 @@ struct Input {
   int fd;
   const std::string& where;
   const std::optional<Replay>& header;
-  const std::string& text;
   ScriptLines::Reader& reader;
 };
 
@@ -303,8 +313,18 @@ int RunScript(HeadlessCommandLine& cl, bool allowFrame, const HeadlessTool& tool
       if (line.kind != ScriptLine::Kind::Move) break;
       machine.FeedMove(line.x, line.y);
     }
-    std::istringstream script(in.text);
-    status = engine.Run(script, program);
+    // The replay's lines, read from its text where it is; its shots kept in
+    // the program's folder.
+    engine.KeepShotsIn(cl.machine.dir);
+    const std::string& text = *in.header->text;
+    size_t at = 0;
+    ScriptLines lines([&text, &at](char* buffer, size_t size) -> long {
+      const size_t n = std::min(size, text.size() - at);
+      std::memcpy(buffer, text.data() + at, n);
+      at += n;
+      return static_cast<long>(n);
+    });
+    status = engine.Run(lines, program);
   } else {
     ScriptLines lines(in.reader);
     status = engine.Run(lines, program);
@@ -356,8 +376,8 @@ int RunHeadlessTool(const std::vector<std::string>& args, bool allowFrame, const
   std::string text;
   std::optional<Replay> header;
   if (replay) {
-    if (!ReadWhole(reader, name, where, text)) return 2;
-    header = PrepareReplay(text, tool.program, tool.version, *cl, error);
+    if (!ReadWhole(fd, reader, name, where, text)) return 2;
+    header = PrepareReplay(std::move(text), tool.program, tool.version, *cl, error);
     if (!header) {
       std::cerr << name << ": " << where << ": " << error << '\n';
       return 2;
@@ -370,7 +390,7 @@ int RunHeadlessTool(const std::vector<std::string>& args, bool allowFrame, const
       return 2;
     }
   }
-  return RunScript(*cl, allowFrame, tool, Input{fd, where, header, text, reader});
+  return RunScript(*cl, allowFrame, tool, Input{fd, where, header, reader});
 }
 
 }  // namespace platform

@@ -57,6 +57,11 @@ class ScriptEngine {
   // Every `shot` is written to `path` instead of the file it names: for
   // scripts that may name any file at all (a fuzzer's).
   void WriteShotsTo(std::string path) { shotPath_ = std::move(path); }
+  // Every `shot` must name a picture file, NAME.png (IsShotName), which is
+  // written in `folder`, replacing what has that name there: for replays,
+  // which may come from anyone and must write nothing of their choosing
+  // outside the runner's folder, nor through a link in it.
+  void KeepShotsIn(std::string folder) { shotFolder_ = std::move(folder); }
 
   // Starts `program` and runs the script against it. Returns the engine's
   // exit status: 0, or 2 for a line it cannot read (3 when the program
@@ -83,6 +88,7 @@ class ScriptEngine {
   std::ostream& err_;
   std::vector<QueryHandler> queries_;
   std::string shotPath_;
+  std::optional<std::string> shotFolder_;
   // Adds frames the script asks for; false with `error` set past the bound.
   bool CountFrames(int64_t frames, std::string& error);
   int64_t frames_ = 0;  // asked for by the waits and frames so far
@@ -91,7 +97,7 @@ class ScriptEngine {
 // Reads and checks a replay for the runner and sets the machine's start
 // time from its header; nothing, with `error` naming the line and the
 // fault, when it cannot be replayed (or --time was given as well).
-std::optional<Replay> PrepareReplay(const std::string& script, const std::string& program, const std::string& version,
+std::optional<Replay> PrepareReplay(std::string script, const std::string& program, const std::string& version,
                                     HeadlessCommandLine& cl, std::string& error);
 
 // A headless tool: its name for messages, the program and version its

@@ -7,12 +7,14 @@
 #include <iosfwd>
 #include <string>
 
+#include "platform/script_line.h"
+
 namespace platform {
 
 class ScriptLines {
  public:
   // The longest line, without its newline.
-  static constexpr size_t kMaxLineBytes = 4096;
+  static constexpr size_t kMaxLineBytes = kMaxScriptLineBytes;
 
   // Fills up to `size` bytes of `buffer` with what can be read now: the
   // count, 0 at the end of the input, -1 on an error (errno says which).

@@ -5,7 +5,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
-#include <vector>
 
 #include "platform/replay_script.h"
 #include "platform/script_line.h"
@@ -30,7 +29,7 @@ class ReplayPlayer {
   int64_t UntilDue(int64_t now) const;
 
  private:
-  std::vector<ScriptLine> lines_;
+  ReplayLines lines_;  // read from the replay's text line by line
   size_t next_ = 0;
   int64_t waited_ = 0;
 };

@@ -20,15 +20,18 @@ namespace platform {
 
 namespace {
 
-// "NAME HEX" of the file as it is now ("NAME -" when missing).
+// "NAME HEX" of the file as it is now ("NAME -" when missing): as much of
+// its start as the header's line holds (about 2 KB; a program reads far
+// less of its settings file).
 std::string FileLine(const std::string& name) {
   std::ifstream in(name, std::ios::binary);
   if (!in) return name + " -";
   std::string hex;
   static const char* kDigits = "0123456789abcdef";
+  const size_t room = kMaxScriptLineBytes - std::string("# file:  ").size() - name.size();
   char c = 0;
   size_t n = 0;
-  while (n < 4096 && in.get(c)) {
+  while (n < room / 2 && in.get(c)) {
     hex += kDigits[static_cast<unsigned char>(c) >> 4];
     hex += kDigits[static_cast<unsigned char>(c) & 15];
     ++n;
@@ -140,7 +143,8 @@ std::optional<Replay> LoadReplay(const ProgramInfo& info, const std::string& pat
     error = "cannot read the replay: " + why;
     return std::nullopt;
   }
-  auto replay = ReadReplay(text, info.name, info.version, error);
+  text.shrink_to_fit();  // the replay is kept as long as it plays: its size, no more
+  auto replay = ReadReplay(std::move(text), info.name, info.version, error);
   if (replay) {
     for (const ScriptLine& line : replay->lines) {
       if (line.kind == ScriptLine::Kind::Frames) {

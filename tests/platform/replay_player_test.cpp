@@ -15,14 +15,12 @@ using platform::ReplayPlayer;
 using platform::ScriptLine;
 
 platform::Replay ReplayOf(const std::vector<std::string>& texts) {
-  platform::Replay r;
-  for (const std::string& t : texts) {
-    ScriptLine line;
-    std::string error;
-    EXPECT_TRUE(platform::ParseScriptLine(t, line, error)) << t << ": " << error;
-    r.lines.push_back(line);
-  }
-  return r;
+  std::string text = "# VESKA2 replay\n# version: 1.0.0\n# date: 2026-12-23\n# start: 10:00:00.000000\n";
+  for (const std::string& t : texts) text += t + "\n";
+  std::string error;
+  auto replay = platform::ReadReplay(text + "# end\n", "VESKA2", "1.0.0", error);
+  EXPECT_TRUE(replay) << error;
+  return replay ? *replay : platform::Replay{};
 }
 
 // What the player gives at `now`, one letter a line: m(ove), b(utton),

@@ -149,6 +149,21 @@ TEST(ReadReplay, RefusesABadReplayNamingTheLineAndTheFault) {
   EXPECT_EQ(replay->header.startMicros, 10LL * 3600 * 1'000'000);
   EXPECT_EQ(replay->lines.size(), 3u);
 
+  // Lines up to the runner's limit, and the queries a player adds after the
+  // end, a picture in the runner's folder among them; each line is read
+  // back from the text as it was checked.
+  const size_t limit = platform::kMaxScriptLineBytes;
+  const std::string typed = "type " + std::string(limit - 5, 'a');
+  replay = platform::ReadReplay(head + "# file: VESKA.CFG " + std::string((limit - 18) / 2 * 2, '0') + "\n" + typed +
+                                    "\nmove 1 2\n# end\nstate\nshot end.png\n",
+                                "VESKA2", "1.0.0", error);
+  ASSERT_TRUE(replay) << error;
+  ASSERT_EQ(replay->lines.size(), 4u);
+  EXPECT_EQ(replay->lines[0].keys.size(), limit - 5);
+  EXPECT_EQ(replay->lines[1].kind, platform::ScriptLine::Kind::Move);
+  EXPECT_EQ(replay->lines[1].y, 2);
+  EXPECT_EQ(replay->lines[3].command + " " + replay->lines[3].rest, "shot end.png");
+
   struct Case {
     std::string text, want;
   };
@@ -169,6 +184,16 @@ TEST(ReadReplay, RefusesABadReplayNamingTheLineAndTheFault) {
       {head + "# game: a\n# game: b\n# end\n", "line 6: an empty or second header line"},
       {head + "# file: VESKA.CFG 0g\n# end\n", "line 5: a bad file line"},
       {std::string(platform::kMaxReplayBytes + 1, '#'), "more than a replay can be"},
+      // Every line within the runner's limit, the header's too.
+      {head + "echo " + std::string(5000, 'x') + "\n# end\n", "line 5: longer than 4096 bytes"},
+      {head + "# file: VESKA.CFG " + std::string(5000, '0') + "\n# end\n", "line 5: longer than 4096 bytes"},
+      {head + "# end\necho " + std::string(4092, 'x'), "line 6: longer than 4096 bytes"},
+      // A shot writes only a picture in the runner's folder.
+      {head + "# end\nshot /tmp/x.png\n", "line 6: a replay's shot writes only a picture NAME.png"},
+      {head + "# end\nshot ../x.png\n", "line 6: a replay's shot"},
+      {head + "# end\nshot VESKA.CFG\n", "line 6: a replay's shot"},
+      {head + "# end\nshot .png\n", "line 6: a replay's shot"},
+      {head + "# end\nshot a.png b.png\n", "line 6: a replay's shot"},
   };
   for (const Case& c : cases) {
     error.clear();

@@ -4,9 +4,11 @@
 # (mapped on a spare key code for the moment of the key, as xdotool, input
 # methods and layout switches do) are taken as text without any fault in
 # the windowing library. Run in the sanitizer build, a read past a buffer
-# ends the game at once.
+# ends the game at once. The recording of a run whose VESKA.CFG is longer
+# than the game's 71 bytes replays in the headless runner.
+# Arguments: VESKA2 veska2-headless.
 set -euo pipefail
-bin=$1
+bin=$1 headless=$2
 . "$(dirname "$0")/lib.sh"
 game=""
 trap 'kill $game $xvfb 2>/dev/null || true; rm -rf "$work"' EXIT
@@ -15,7 +17,11 @@ cd "$work"
 fail() { echo "$*"; cat "$work/game.log" 2>/dev/null || true; exit 1; }
 
 for locale in C C.UTF-8; do
-  rm -f VESKA.CFG keys.rep
+  rm -f keys.rep
+  # The second run finds the first one's file with 10 000 bytes more,
+  # which the game keeps as they are.
+  if [ $locale = C ]; then rm -f VESKA.CFG; else head -c 10000 /dev/zero >>VESKA.CFG; fi
+  rm -rf found && mkdir found && { [ ! -e VESKA.CFG ] || cp VESKA.CFG found/; }
   : >"$work/game.log"
   env LC_ALL=$locale LANG=$locale "$bin" --record keys.rep 2>>"$work/game.log" &
   game=$!
@@ -47,5 +53,8 @@ for locale in C C.UTF-8; do
   ! grep -q 'Sanitizer' "$work/game.log" || fail "a fault under $locale"
   keys=$(grep -E '^(key|type) ' keys.rep | tr '\n' ' ')
   [ "$keys" = "key 135 key 148 type a type x " ] || fail "the keys recorded under $locale: $keys"
+  # The recording replays where the run's file was as the run found it.
+  out=$("$headless" --dir found keys.rep 2>>"$work/game.log") || fail "the recording under $locale does not replay"
+  [ "$out" = "exit 0" ] || fail "the recording under $locale replays to '$out'"
 done
 echo "locale window test passed"

@@ -96,8 +96,8 @@ cmp VESKA.CFG "$work/again/VESKA.CFG" || fail "VESKA.CFG differs after the repla
 rm -f "$work/again"/*
 sed '/^close$/,$d' run.rep >"$work/no-close.rep"
 echo '# end' >>"$work/no-close.rep"
-answer "$work/no-close.rep" "$work/again" "shot $work/replayed.png" state records board >"$work/end.txt"
-same_picture "$work/window.png" "$work/replayed.png"
+answer "$work/no-close.rep" "$work/again" "shot replayed.png" state records board >"$work/end.txt"
+same_picture "$work/window.png" "$work/again/replayed.png"
 grep -q 'gameState=3 ' "$work/end.txt" || fail "the replayed game is not won: $(head -1 "$work/end.txt")"
 seconds=$(grep -o 'elapsedSeconds=[0-9]*' "$work/end.txt" | cut -d= -f2)
 record=$(sed -n 2p "$work/end.txt" | cut -d' ' -f1)
@@ -153,7 +153,7 @@ find_window TIRMOL $game || fail "no TIRMOL window"
 # lies across two of TIRMOL's seconds or in its first, before any rate.
 cut_recording() {
   cut_status=0
-  python3 "$here/tirmol_cut.py" tirmol.rep "$before" "$after" "$work/tirmol.png" >"$work/cut-tirmol.rep" ||
+  python3 "$here/tirmol_cut.py" tirmol.rep "$before" "$after" tirmol.png >"$work/cut-tirmol.rep" ||
     cut_status=$?
   [ "$cut_status" != 4 ]
 }
@@ -173,7 +173,7 @@ game=""
 grep -q '^type x$' tirmol.rep || fail "the key is not in TIRMOL's recording"
 out=$("$theadless" tirmol.rep) || fail "TIRMOL's run does not replay"
 [ "$out" = "exit 0" ] || fail "TIRMOL's replayed run ends with '$out'"
-"$theadless" "$work/cut-tirmol.rep" >"$work/tirmol-state.txt" || fail "TIRMOL's cut recording does not replay"
+(cd "$work" && "$theadless" cut-tirmol.rep) >"$work/tirmol-state.txt" || fail "TIRMOL's cut recording does not replay"
 rate=$(grep -o 'shownRate=[0-9]*' "$work/tirmol-state.txt" | cut -d= -f2)
 [ "${rate:-0}" -gt 10 ] || fail "TIRMOL's replayed rate is $rate"
 # The rate's first three characters, the window's picture being the
