@@ -317,7 +317,7 @@ std::optional<ReplayFault> ReadBody(ReplayReader& in, const std::string& program
     if (line.command == "shot") {
       const std::vector<std::string> args = Words(line.rest);
       if (args.size() != 1 || !IsShotName(args[0])) {
-        return ReplayFault{n, "a replay's shot writes only a picture NAME.png in the runner's folder"};
+        return ReplayFault{n, kShotNameFault};
       }
     }
     if (line.kind == ScriptLine::Kind::Frames && program != "TIRMOL") return ReplayFault{n, "frames is for TIRMOL"};

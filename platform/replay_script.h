@@ -116,6 +116,7 @@ std::optional<Replay> ReadReplay(std::string script, const std::string& program,
 // NAME.png, in the runner's folder (no folder in the name, nothing
 // starting with a dot).
 bool IsShotName(const std::string& name);
+inline constexpr const char* kShotNameFault = "a replay's shot writes only a picture NAME.png in the runner's folder";
 
 // "HH:MM:SS.ssssss"
 std::string TimeOfDayText(int64_t micros);

@@ -182,7 +182,7 @@ bool ScriptEngine::Query(const std::string& command, const std::string& rest, st
     const auto rgb = ScreenRgb(machine_, w, h);
     std::string why;
     if (shotFolder_ && shotPath_.empty()) {
-      if (!IsShotName(args[0])) return error = "a replay's shot writes only a picture NAME.png in the folder", false;
+      if (!IsShotName(args[0])) return error = kShotNameFault, false;
       if (!WritePngReplacing(*shotFolder_, args[0], w, h, rgb, why)) return error = why, false;
     } else if (!WritePng(shotPath_.empty() ? args[0] : shotPath_, w, h, rgb, why)) {
       return error = why, false;

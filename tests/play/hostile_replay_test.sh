@@ -2,12 +2,14 @@
 # Replays made to harm, given to the headless runner: each is refused
 # before anything runs (status 2, one line naming the line, nothing
 # written) or kept inside the runner's folder; no file outside it changes.
+# The window's --replay (on SDL's display-less driver) refuses the same.
 # The largest replay accepted runs, and the largest refused is refused,
-# within a 1 GB address space (not in the sanitizer build, whose shadow
-# memory needs far more).
-# Arguments: veska2-headless, ON when it is the sanitizer build.
+# within a 1 GB address space (no limit in the sanitizer build, whose
+# shadow memory needs far more).
+# Arguments: veska2-headless, ON when it is the sanitizer build, VESKA2.
 set -euo pipefail
-headless=$1 sanitized=${2:-OFF}
+headless=$1 sanitized=$2 veska=$3
+export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy
 here=$(cd "$(dirname "$0")" && pwd)
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -48,22 +50,35 @@ make() {
   esac >"$work/case.rep"
 }
 
-# case NAME WANT: WANT is "refused" (status 2, one line naming the line,
-# an empty folder) or "contained" (status 0, the shot a picture in the
-# folder where link.png was).
+# limited COMMAND...: COMMAND within a 1 GB address space (in the folder
+# of the case), its status in `status`, its standard error in err.
+limited() {
+  status=0
+  (
+    cd "$work/dir"
+    [ "$sanitized" = ON ] || ulimit -v 1000000
+    exec "$@"
+  ) >/dev/null 2>"$work/err" || status=$?
+}
+# refused WHAT: status 2, one line naming the line, an empty folder.
+refused() {
+  [ "$status" = 2 ] || fail "$1: status $status, want 2"
+  { [ "$(wc -l <"$work/err")" = 1 ] && grep -q ': line [0-9]*: ' "$work/err"; } || fail "$1: the message"
+  [ -z "$(ls -A "$work/dir")" ] || fail "$1: wrote $(ls -A "$work/dir")"
+}
+
+# NAME WANT: WANT is "refused" (by the runner and the window) or
+# "contained" (status 0, the shot a picture in the folder where link.png
+# was).
 while read -r name want; do
   rm -rf "$work/dir" && mkdir "$work/dir"
   make "$name"
-  status=0
-  (
-    [ "$sanitized" = ON ] || ulimit -v 1000000
-    exec "$headless" --dir "$work/dir" "$work/case.rep"
-  ) >/dev/null 2>"$work/err" || status=$?
+  limited "$headless" --dir "$work/dir" "$work/case.rep"
   case $want in
     refused)
-      [ "$status" = 2 ] || fail "$name: status $status, want 2"
-      { [ "$(wc -l <"$work/err")" = 1 ] && grep -q ': line [0-9]*: ' "$work/err"; } || fail "$name: the message"
-      [ -z "$(ls -A "$work/dir")" ] || fail "$name: wrote $(ls -A "$work/dir")"
+      refused "$name"
+      limited "$veska" --replay "$work/case.rep"
+      refused "$name in the window"
       ;;
     contained)
       [ "$status" = 0 ] || fail "$name: status $status, want 0"
@@ -85,17 +100,20 @@ long-line refused
 60MiB-type refused
 CASES
 
-# The largest replay accepted: 64 MiB of moves, each logged by the game.
+# The largest replay accepted: 64 MiB of moves, each logged by the game
+# (minutes of work in the sanitizer build, where no limit is set: left out).
+if [ "$sanitized" = ON ]; then
+  echo "hostile replays refused or contained (the largest one left out in the sanitizer build)"
+  exit 0
+fi
 {
   echo "$header"
   (yes 'move 1 1' || true) | head -c $(((64 << 20) - 200)) | head -n -1
   echo '# end'
 } >"$work/case.rep"
 rm -rf "$work/dir" && mkdir "$work/dir"
-status=0
-(
-  [ "$sanitized" = ON ] || ulimit -v 1000000
-  exec "$headless" --dir "$work/dir" "$work/case.rep"
-) >/dev/null 2>"$work/err" || status=$?
+limited "$headless" --dir "$work/dir" "$work/case.rep"
 [ "$status" = 0 ] || fail "the largest replay: status $status"
+limited "$veska" --replay "$work/case.rep"
+[ "$status" = 0 ] || fail "the largest replay in the window: status $status"
 echo "hostile replays refused or contained"
