@@ -139,13 +139,16 @@ wait_for_size() { wait_for "$wait_seconds" size_is "$1"; }
 
 # move_to_corner: the window moved to the top-left corner of the screen
 # (where a window manager puts it when one runs).
+# A move asked for before the program has placed its window may be undone
+# by that placing (slow under the sanitizers): asked again until it holds.
 at_corner() { window_place && [ "$X,$Y" = 0,0 ]; }
+moved_to_corner() { at_corner || { xdotool windowmove "$win" 0 0 >/dev/null 2>&1; false; }; }
 move_to_corner() {
   xdotool windowmove --sync "$win" 0 0 >/dev/null 2>&1 || true
   if [ -n "$wm" ]; then
     wait_for_managed
   else
-    wait_for "$wait_seconds" at_corner || fail "the window did not move to the corner"
+    wait_for "$wait_seconds" moved_to_corner || fail "the window did not move to the corner"
   fi
 }
 
