@@ -43,7 +43,8 @@ target_link_options(veska2-web PRIVATE
 find_program(PYTHON NAMES python3 REQUIRED)
 set_target_properties(veska2-web PROPERTIES CXX_LINKER_LAUNCHER
                                             "${PYTHON};${CMAKE_SOURCE_DIR}/platform/web/asyncify_list.py;link;--")
-target_link_options(tirmol-web PRIVATE "-sEXPORTED_FUNCTIONS=['_main','_veska_slice']" -sEXPORTED_RUNTIME_METHODS=[])
+# TIRMOL: the frame rate it shows, for the tests.
+target_link_options(tirmol-web PRIVATE "-sEXPORTED_FUNCTIONS=['_main','_veska_slice','_tirmol_shown_rate']" -sEXPORTED_RUNTIME_METHODS=[])
 foreach(target veska2-web tirmol-web)
   string(REPLACE "-web" "" name ${target})
   target_link_options(${target} PRIVATE ${WEB_LINK})
