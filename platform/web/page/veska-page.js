@@ -146,12 +146,29 @@ class VeskaPageRun {
     return true;
   }
 
+  // Offline from the first visit on, and installable: the service worker
+  // keeps the site's files as they arrive (sw.js). On a first visit the
+  // program starts once it has them (a few milliseconds after its own
+  // files came, at most two seconds), so that the page works offline from
+  // its first picture on; resolves then.
+  keepOffline() {
+    let worker = null;
+    try {
+      worker = navigator.serviceWorker;
+    } catch {}  // refused to a page without an origin of its own
+    if (!worker) return Promise.resolve();
+    const registered = worker.register("sw.js").catch(() => {});
+    if (worker.controller) return Promise.resolve();
+    const limit = new Promise(resolve => setTimeout(resolve, 2000));
+    return Promise.race([registered.then(r => (r ? worker.ready : null)), limit]).catch(() => {});
+  }
+
   run() {
     if (this.cannotStart()) return;
     // The program's files are asked for first; the page is set up while
     // they come (the script runs only after this returns, when Module is
     // ready).
-    const instantiateWasm = VeskaPage.compileWhileLoading(this.options.program + ".wasm");
+    const instantiateWasm = VeskaPage.compileWhileLoading(this.options.program + ".wasm", this.keepOffline());
     const script = document.createElement("script");
     script.src = this.options.program + ".js";
     script.onerror = () => this.fail(`Não foi possível carregar o jogo (${script.src.split("/").pop()}). ` +
@@ -408,10 +425,6 @@ class VeskaPageRun {
       // comes with the program's window, in the same turn.
       document.body.classList.add("shown");
       if (!this.ended) this.status.hidden = true;
-      // Offline after one visit, and installable; the service worker
-      // fetches the site's files once the game runs, not competing with
-      // them.
-      if ("serviceWorker" in navigator) navigator.serviceWorker.register("sw.js").catch(() => {});
     }
   }
 
@@ -464,13 +477,15 @@ class VeskaPageRun {
 
 window.VeskaPage = {
   // The program's .wasm, fetched and compiled as it streams in, while its
-  // script loads; returns the runtime's hook that instantiates it. A server
+  // script loads; returns the runtime's hook that instantiates it once
+  // `before` (a promise) has resolved too. A server
   // that does not call it application/wasm gets it compiled from its bytes.
-  compileWhileLoading(url) {
+  compileWhileLoading(url, before) {
     const bytes = () => fetch(url).then(r => r.arrayBuffer()).then(b => WebAssembly.compile(b));
     const compiled = WebAssembly.compileStreaming ? WebAssembly.compileStreaming(fetch(url)).catch(bytes) : bytes();
     return (imports, receive) => {
-      compiled.then(module => WebAssembly.instantiate(module, imports).then(instance => receive(instance, module)))
+      Promise.all([compiled, before])
+          .then(([module]) => WebAssembly.instantiate(module, imports).then(instance => receive(instance, module)))
           .catch(e => Module.onAbort && Module.onAbort(`cannot start ${url}: ${e}`));
       return {};
     };
