@@ -8,12 +8,19 @@ const kTypes = {".wasm": "application/wasm", ".js": "text/javascript", ".html": 
 
 // Serves `site` at `under` (a path ending in "/"; nothing is found
 // outside it); resolves to the address of that path without its last "/"
-// and a function that stops. compressed: a file's .br or .gz beside it
-// is sent in its place to a browser that takes that encoding, as a
-// server set up for the site's precompressed files does.
+// a function that stops and one that takes the server off the network
+// (offline(true): every request is cut off unanswered, as with no network).
+// compressed: a file's .br or .gz beside it is sent in its place to a
+// browser that takes that encoding, as a server set up for the site's
+// precompressed files does.
 export async function serve(site, under = "/", {compressed = false} = {}) {
   const root = path.resolve(site);
+  let cutOff = false;
   const server = http.createServer((req, res) => {
+    if (cutOff) {
+      req.socket.destroy();
+      return;
+    }
     let name = decodeURIComponent(new URL(req.url, "http://localhost").pathname);
     if (!name.startsWith(under)) {
       res.writeHead(404);
@@ -39,5 +46,6 @@ export async function serve(site, under = "/", {compressed = false} = {}) {
     });
   }).listen(0, "127.0.0.1");
   await new Promise(resolve => server.on("listening", resolve));
-  return {base: `http://127.0.0.1:${server.address().port}${under.slice(0, -1)}`, close: () => server.close()};
+  return {base: `http://127.0.0.1:${server.address().port}${under.slice(0, -1)}`, close: () => server.close(),
+          offline: on => { cutOff = on; }};
 }

@@ -1,13 +1,13 @@
 // The browser build in headless Chromium, one browser for the whole table,
-// a context for each desktop or phone: the start picture, clicks, a dialog,
-// a name with accented letters, touch, the close button and the stored
-// file, a level kept across visits; the phone view (cell sizes through
-// veska.toPage, taps, drags, pinches), typing through the editable element,
-// blocked and full storage, two pages sharing records, leaving during a
-// dialog, pages that cannot start, the requests of a normal load, the keys
-// left to the browser, offline after one visit; TIRMOL. The waits are for
-// the program's state (veska.query), not fixed times, but for TIRMOL's
-// second of frames.
+// a context for each desktop or phone: clicks as the runner's, the page's
+// turns, a name with accented letters, touch, the close button and the
+// stored file, a replay, a level kept across visits; the phone view (cell
+// sizes through veska.toPage, taps, drags, pinches), typing through the
+// editable element, blocked and full storage, two pages sharing records,
+// leaving during a dialog, pages that cannot start, the requests of a
+// normal load, the keys left to the browser. What a player does in every
+// engine is in engines_test.mjs. The waits are for the program's state
+// (veska.query), not fixed times.
 //
 // node web_test.mjs SITE_DIR VESKA2_HEADLESS
 // Chromium: VESKA_CHROMIUM, or chromium on PATH.
@@ -185,29 +185,6 @@ function expect(got, want, what) {
   if (JSON.stringify(got) !== JSON.stringify(want)) throw new Error(`${what}: got ${JSON.stringify(got)}, want ${JSON.stringify(want)}`);
 }
 
-await check("the start picture is the runner's but for the pointer", async () => {
-  const page = await open("/?time=12:00:00");
-  const shown = Buffer.from(await page.evaluate(() => {
-    const c = document.getElementById("screen");
-    const data = c.getContext("2d").getImageData(0, 0, c.width, c.height).data;
-    let text = "";
-    for (let i = 0; i < data.length; i += 8192) text += String.fromCharCode(...data.subarray(i, i + 8192));
-    return btoa(text);
-  }), "base64");
-  const png = path.join(os.tmpdir(), `veska-web-${process.pid}.png`);
-  runner(`wait 10\nshot ${png}\n`);
-  const want = execFileSync("convert", [png, "-depth", "8", "rgb:-"]);
-  fs.rmSync(png);
-  let differing = 0;
-  for (let i = 0; i < 640 * 480; ++i) {
-    const x = i % 640, y = Math.floor(i / 640);
-    if (x >= 318 && x <= 333 && y >= 238 && y <= 260) continue;  // the pointer
-    for (let k = 0; k < 3; ++k) if (shown[4 * i + k] !== want[3 * i + k]) { ++differing; break; }
-  }
-  expect(differing, 0, "pixels that differ");
-  await page.context().close();
-});
-
 await check("a click and a right click change the board as in the runner", async () => {
   const page = await open("/?time=12:00:00");
   await click(page, ...cell(4, 4));
@@ -259,15 +236,6 @@ await check("the page has its turns in the main loop and in each of the three di
   await until(won, "dialog", "newrecord");
   expect((await turns(won)) >= 10, true, "the page's turns in the new record");
   await won.context().close();
-});
-
-await check("a dialog opens and closes", async () => {
-  const page = await open("/?time=12:00:00");
-  await click(page, 300, 145);
-  expect(await state(page, "dialog"), "settings", "after Mudar");
-  await page.keyboard.press("Escape");
-  await until(page, "dialog", "none");
-  await page.context().close();
 });
 
 await check("a record's name with accented letters, and the close button's file", async () => {
@@ -657,29 +625,7 @@ await check("only the keys the game uses lose their browser meaning", async () =
   await page.context().close();
 });
 
-await check("after one visit both pages start with no network", async () => {
-  const context = await browser.newContext({viewport: {width: 1280, height: 1024}});
-  const page = await open("/?time=12:00:00", {}, context);
-  await page.evaluate(() => navigator.serviceWorker.ready);
-  await context.setOffline(true);
-  await page.reload();
-  await started(page);
-  await page.goto(base + "/tirmol.html");
-  await started(page);
-  await context.close();
-});
-
 await (await import("./keyboard_test.mjs")).default({open, check, expect, query, numbers, until});
-
-await check("TIRMOL runs and a key ends it", async () => {
-  const page = await open("/tirmol.html");
-  await page.waitForTimeout(1000);
-  const presents = await page.evaluate(() => window.veskaPresents);
-  expect(presents > 20, true, `presents in a second (${presents})`);
-  await page.keyboard.press("a");
-  await page.waitForFunction(() => window.veska.ended(), null, {timeout: 5000});
-  await page.context().close();
-});
 
 await phoneTests({browser, base, check, expect, open, started, query, state, until, settle, numbers, at, touch, tap,
                   chooseLevel, byTap, win, cellWidth, rowsOf});
