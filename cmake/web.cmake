@@ -78,16 +78,24 @@ foreach(script veska-storage veska-view veska-typing veska-touch veska-announce 
   set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${PAGE_DIR}/${script}.js)
   list(APPEND PAGE_FILES ${PAGE_DIR}/${script}.js)
 endforeach()
-# One page and one web app manifest for each program, from one template each.
-foreach(page "index;veska2;${VESKA2_TITLE};VESKA2;VESKA.CFG" "tirmol;tirmol;${TIRMOL_TITLE};TIRMOL;")
+# One page and one web app manifest for each program, from one template
+# each: its file, program, title, short name, the description search
+# engines show, and the file the page keeps, if any.
+set(VESKA2_PAGE_DESCRIPTION "Jogo de desarmar minas com o mouse, em português, na sua própria área de trabalho de \
+16 cores: abra as casas sem minas e marque as outras. Joga-se no navegador, também sem rede.")
+set(TIRMOL_PAGE_DESCRIPTION "Uma minhoca de caixas coloridas numa tela de 256 cores, com o número de quadros por \
+segundo, no navegador.")
+foreach(page "index;veska2;${VESKA2_TITLE};VESKA2;${VESKA2_PAGE_DESCRIPTION};VESKA.CFG"
+             "tirmol;tirmol;${TIRMOL_TITLE};TIRMOL;${TIRMOL_PAGE_DESCRIPTION}")
   list(GET page 0 PAGE_FILE)
   list(GET page 1 PAGE_PROGRAM)
   list(GET page 2 PAGE_TITLE)
   list(GET page 3 PAGE_SHORT_NAME)
+  list(GET page 4 PAGE_DESCRIPTION)
   list(LENGTH page n)
   set(PAGE_PERSIST "")
-  if(n GREATER 4)
-    list(GET page 4 PAGE_PERSIST)
+  if(n GREATER 5)
+    list(GET page 5 PAGE_PERSIST)
   endif()
   configure_file(${PAGE_DIR}/page.html.in ${SITE}/${PAGE_FILE}.html @ONLY)
   configure_file(${PAGE_DIR}/manifest.webmanifest.in ${SITE}/${PAGE_PROGRAM}.webmanifest @ONLY)

@@ -1,7 +1,8 @@
 // The page as a player uses it, in each browser engine installed:
 // Chromium, Firefox, WebKit (engines.mjs). In each: the first picture is
 // the runner's, a game won with the mouse and a name with an accented
-// letter kept after a reload, a right click flags, a settings field typed
+// letter kept after a reload (a letter past its end sounds the refusal),
+// a right click flags, a settings field typed
 // by keys and the dialog closed by Enter and Escape, the offline reload
 // right after the first picture, TIRMOL runs (its frame rate is printed)
 // and a key ends it. The waits are for the program's state, not fixed
@@ -131,18 +132,33 @@ const checks = [
     await page.close();
   }],
 
-  ["a game won with the mouse, a name with an accented letter kept after a reload", async engine => {
+  ["a game won with the mouse, a name with an accented letter kept after a reload, the 20th letter refused",
+   async engine => {
     const page = await open(engine, "/?time=12:00:00");
     await win(page);
     await until(page, "dialog", "newrecord");
-    await page.type("Zé");
+    // Each tone the program asks the page for.
+    await page.evaluate(() => {
+      const tone = Module.veskaTone;
+      window.veskaTones = 0;
+      Module.veskaTone = (hz, seconds) => {
+        ++window.veskaTones;
+        tone(hz, seconds);
+      };
+    });
+    const tones = () => page.evaluate(() => window.veskaTones);
+    await page.type("Zéabcdefghijklmnopq");
     await settle(page);
+    expect(await tones(), 0, "tones for nineteen letters");
+    await page.type("r");
+    await settle(page);
+    expect(await tones(), 1, "tones for the twentieth");
     await page.press("Enter");
     await until(page, "dialog", "none");
     await page.reload();
     await started(page);
     const name = (await query(page, "records")).split("\n")[0].split(" ")[1];
-    expect(Buffer.from(name, "hex").toString("latin1").trimEnd(), "Z\x82", "the name kept");
+    expect(Buffer.from(name, "hex").toString("latin1").trimEnd(), "Z\x82abcdefghijklmnopq", "the name kept");
     await page.close();
   }],
 

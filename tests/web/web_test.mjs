@@ -168,6 +168,13 @@ async function win(page, press) {
   }
   await until(page, "gameState", 3);
 }
+// A page whose first game is won, in the new record's dialog.
+async function openWon(options = {}) {
+  const page = await open("/?time=12:00:00", options);
+  await win(page, byClick);
+  await until(page, "dialog", "newrecord");
+  return page;
+}
 const phonePortrait = {viewport: {width: 390, height: 844}, deviceScaleFactor: 3, isMobile: true, hasTouch: true};
 const phoneLandscape = {...phonePortrait, viewport: {width: 844, height: 390}};
 
@@ -231,9 +238,7 @@ await check("the page has its turns in the main loop and in each of the three di
   await page.keyboard.press("Escape");
   await until(page, "dialog", "none");
   await page.context().close();
-  const won = await open("/?time=12:00:00");
-  await win(won, byClick);
-  await until(won, "dialog", "newrecord");
+  const won = await openWon();
   expect((await turns(won)) >= 10, true, "the page's turns in the new record");
   await won.context().close();
 });
@@ -606,6 +611,158 @@ await check("a normal load, at the root or under a path, asks for nothing that i
   expect(icons, [200, 200, 200], "the icons and the manifest");
   await page.context().close();
   nested.close();
+});
+
+// Counts the tones the program asks the page for.
+const countTones = page => page.evaluate(() => {
+  const tone = Module.veskaTone;
+  window.veskaTones = 0;
+  Module.veskaTone = (hz, seconds) => {
+    ++window.veskaTones;
+    tone(hz, seconds);
+  };
+});
+const tones = page => page.evaluate(() => window.veskaTones);
+
+await check("every key the game refuses sounds, a letter past a field's end too", async () => {
+  const page = await open("/?time=12:00:00");
+  await countTones(page);
+  // The mines field, three digits long, reached by Tab.
+  await click(page, 300, 145, "left", () => until(page, "dialog", "settings"));
+  for (let i = 0; i < 3; ++i) await page.keyboard.press("Tab");
+  await page.waitForFunction(() => document.activeElement.id === "typing" && document.activeElement.value === "10");
+  const cases = [["5", 0, "a third digit"], ["7", 1, "a fourth digit"], ["Backspace", 1, "a deletion"]];
+  for (const [key, want, what] of cases) {
+    await page.keyboard.press(key);
+    await keysRead(page);
+    await settle(page);
+    expect(await tones(page), want, `tones after ${what}`);
+  }
+  await page.keyboard.press("Escape");
+  await until(page, "dialog", "none");
+  await page.context().close();
+  // A name holds nineteen letters: the twentieth is refused, as natively.
+  const won = await openWon();
+  await countTones(won);
+  await won.keyboard.type("abcdefghijklmnopqrs");
+  await keysRead(won);
+  await settle(won);
+  expect(await tones(won), 0, "tones for nineteen letters");
+  await won.keyboard.type("t");
+  await keysRead(won);
+  await settle(won);
+  expect(await tones(won), 1, "tones for the twentieth");
+  expect(await won.evaluate(() => document.getElementById("typing").value), "abcdefghijklmnopqrs",
+         "the field's element after the refusal");
+  await won.context().close();
+});
+
+await check("AltGr letters (Ctrl and Alt held) are typed, in the field and around it", async () => {
+  const page = await openWon();
+  const altGr = (target, key) => page.evaluate(([target, key]) => {
+    const where = target === "field" ? document.getElementById("typing") : window;
+    where.dispatchEvent(new KeyboardEvent("keydown", {key, ctrlKey: true, altKey: true, bubbles: true}));
+  }, [target, key]);
+  await page.keyboard.type("A");
+  await altGr("field", "@");
+  await keysRead(page);
+  await page.keyboard.type("B");
+  await altGr("window", "#");
+  await keysRead(page);
+  await settle(page);
+  await page.keyboard.press("Enter");
+  await until(page, "dialog", "none");
+  const name = (await query(page, "records")).split("\n")[0].split(" ")[1];
+  expect(Buffer.from(name, "hex").toString("latin1").trimEnd(), "A@B#", "the stored name");
+  await page.context().close();
+});
+
+await check("the full-screen button gives the keys back to the game", async () => {
+  const context = await browser.newContext({viewport: {width: 1280, height: 1024}});
+  await context.addInitScript(() => {
+    window.veskaFullScreens = 0;
+    Element.prototype.requestFullscreen = () => {
+      ++window.veskaFullScreens;
+      return Promise.resolve();
+    };
+  });
+  const page = await open("/?time=12:00:00", {}, context);
+  await page.click("#fullscreen");
+  expect(await page.evaluate(() => document.activeElement.id), "", "the focus after the button");
+  await click(page, 300, 145, "left", () => until(page, "dialog", "settings"));
+  await page.keyboard.press("Enter");
+  await until(page, "dialog", "none");
+  expect(await page.evaluate(() => window.veskaFullScreens), 1, "full screens asked for");
+  await context.close();
+});
+
+await check("the picture starts on a whole device pixel at any ratio", async () => {
+  const context = await browser.newContext({viewport: {width: 1366, height: 768}});
+  const page = await open("/?time=12:00:00", {}, context);
+  const cdp = await context.newCDPSession(page);
+  const off = [];
+  let moves = 0;
+  for (const [width, height] of [[1366, 768], [1280, 1024], [1536, 864], [1000, 700]]) {
+    for (const ratio of [1, 1.25, 1.5, 1.75, 2]) {
+      await cdp.send("Emulation.setDeviceMetricsOverride", {width, height, deviceScaleFactor: ratio, mobile: false});
+      await page.waitForFunction(([w, r]) => window.devicePixelRatio === r && window.innerWidth === w, [width, ratio]);
+      // The pointer moved: a picture, which lays the page out again at
+      // the ratio it finds.
+      const presents = await page.evaluate(() => window.veskaPresents);
+      await page.mouse.move(...await at(page, 100 + 3 * ++moves, 300));
+      await page.waitForFunction(n => window.veskaPresents > n, presents);
+      const [left, top] = await page.evaluate(() => {
+        const r = document.getElementById("screen").getBoundingClientRect();
+        return [r.left * window.devicePixelRatio, r.top * window.devicePixelRatio];
+      });
+      const whole = v => Math.abs(v - Math.round(v)) < 0.05;
+      if (!whole(left) || !whole(top)) off.push(`${width}x${height} at ${ratio}: (${left}, ${top})`);
+    }
+  }
+  expect(off, [], "device pixels where the picture starts");
+  await context.close();
+});
+
+await check("a sandboxed frame that refuses the page its storage or scripts says so", async () => {
+  const cases = [
+    {sandbox: "allow-scripts", starts: false},
+    {sandbox: "", starts: false},
+    {sandbox: "allow-scripts allow-same-origin", starts: true},
+  ];
+  for (const c of cases) {
+    const context = await browser.newContext({viewport: {width: 1280, height: 1024}});
+    await context.route("**/frame.html", r => r.fulfill({contentType: "text/html", body:
+        `<iframe sandbox="${c.sandbox}" src="./?time=12:00:00" width="1000" height="800"></iframe>`}));
+    const page = await context.newPage();
+    await page.goto(base + "/frame.html");
+    const frame = await (await page.waitForSelector("iframe")).contentFrame();
+    if (c.starts) {
+      await frame.waitForFunction(() => window.veskaPresents > 0, null, {timeout: 15000});
+    } else {
+      // What the frame shows: the page's message, or what it shows with no scripts.
+      const shown = async () => (await frame.locator("#status:not([hidden]) #message, noscript p").allTextContents())
+                                    .join(" ");
+      let text = "";
+      for (let i = 0; i < 150 && !/quadro isolado/.test(text); ++i) {
+        text = await shown();
+        await page.waitForTimeout(20);
+      }
+      expect(/quadro isolado.*allow-scripts allow-same-origin/s.test(text), true, `sandbox="${c.sandbox}": "${text}"`);
+      expect(/conexão/.test(text), false, `sandbox="${c.sandbox}": the connection not blamed`);
+    }
+    await context.close();
+  }
+});
+
+await check("both pages say what they are: a title, a description and a language", async () => {
+  const page = await open("/?time=12:00:00");
+  for (const url of ["/", "/tirmol.html"]) {
+    await page.goto(base + url);
+    const [title, description, lang] = await page.evaluate(() => [
+      document.title, (document.querySelector("meta[name=description]") || {}).content, document.documentElement.lang]);
+    expect([title.length > 0, (description || "").length >= 50, lang], [true, true, "pt"], `${url}: "${description}"`);
+  }
+  await page.context().close();
 });
 
 await check("only the keys the game uses lose their browser meaning", async () => {

@@ -136,6 +136,12 @@ class VeskaPageRun {
       why = "Esta página precisa ser aberta por um servidor web: aberta como arquivo (file://), o navegador não " +
             "carrega o jogo. Na pasta da página, rode por exemplo \"python3 -m http.server\" e abra " +
             "http://localhost:8000/ no navegador.";
+    } else if (window.origin === "null") {
+      // A frame sandboxed without allow-same-origin: no storage, and the
+      // program's files are refused to the page as another site's.
+      why = "Esta página foi aberta num quadro isolado (um iframe com \"sandbox\") que lhe recusa o armazenamento " +
+            "e os arquivos do jogo. Abra a página diretamente, ou permita no quadro \"allow-scripts " +
+            "allow-same-origin\".";
     } else if (typeof WebAssembly !== "object" || typeof WebAssembly.instantiate !== "function") {
       why = "Este navegador não executa WebAssembly, de que o jogo precisa. Abra a página num navegador atual " +
             "(ou ative o WebAssembly nas configurações).";
@@ -252,7 +258,14 @@ class VeskaPageRun {
   }
 
   listenForKeys() {
-    this.$("fullscreen").addEventListener("click", () => this.fullScreen());
+    // The button gives the keys back to the game at once, so that Enter
+    // in a dialog does not press it again.
+    const button = this.$("fullscreen");
+    button.addEventListener("click", () => {
+      this.fullScreen();
+      button.blur();
+      this.typing.focus();
+    });
     window.addEventListener("keydown", e => this.key(e));
   }
 
@@ -271,13 +284,17 @@ class VeskaPageRun {
     // keys) comes through its own events.
     if (inField && (e.keyCode === 229 || (e.isComposing && e.key !== "Enter"))) return;
     const modified = e.ctrlKey || e.altKey || e.metaKey;
-    const printable = e.key.length === 1 && !modified;
-    if (inField && (printable || (e.key === "Backspace" && !this.typing.isEmpty()))) return;
+    // AltGr comes as Ctrl and Alt held on some systems: its letter is typed
+    // as the letter, here also in the text field, where not every browser
+    // puts it.
+    const altGr = e.ctrlKey && e.altKey && !e.metaKey && e.key.length === 1;
+    const printable = e.key.length === 1 && (!modified || altGr);
+    if (inField && ((printable && !altGr) || (e.key === "Backspace" && !this.typing.isEmpty()))) return;
     if (printable) this.push({type: VeskaEvents.text, text: e.key});
     else if (!["Shift", "Control", "Alt", "Meta", "CapsLock"].includes(e.key)) {
       this.push({type: VeskaEvents.key, a: e.shiftKey ? 1 : 0, b: e.ctrlKey ? 1 : 0, text: e.key});
     }
-    const ours = !modified && (printable || ["Enter", "Backspace", "Escape", "Tab"].includes(e.key));
+    const ours = printable || (!modified && ["Enter", "Backspace", "Escape", "Tab"].includes(e.key));
     const canvas = this.canvas;
     const onPage = e.target === document.body || e.target === canvas || e.target === document.documentElement;
     if (ours && (onPage || inField)) e.preventDefault();
@@ -442,7 +459,7 @@ class VeskaPageRun {
       this.focusKey = key;
       this.view.setFocus(next);
     }
-    this.typing.update(numbers[12], numbers[13], rect(numbers, 8), text, numbers[14]);
+    this.typing.update(numbers[12], rect(numbers, 8), text, numbers[14]);
   }
 
   tone(hz, seconds) {

@@ -4,6 +4,8 @@
 // typed into it, by keys, an input method, insertText or a keyboard that
 // only says 229, reaches the program as the element's whole text (fieldEdited);
 // the machine types the difference, folded to code page 437 as keys are.
+// The element has no length limit of its own: the program decides, and
+// sounds its refusal, for a letter too many as for any key it refuses.
 // The program's text is put back into the element when they differ (a key
 // refused), but never while a word is being composed.
 "use strict";
@@ -38,7 +40,7 @@ window.VeskaTyping = {
       isEmpty: () => input.value === "",
       // The program's field now: kind 0 none, 1 any text, 2 digits; the text
       // the element should hold when `id` is new.
-      update(kind, maxLength, fieldRect, text, id) {
+      update(kind, fieldRect, text, id) {
         if (kind === 0) {
           if (field) {
             field = 0;
@@ -51,7 +53,6 @@ window.VeskaTyping = {
         field = kind;
         rect = fieldRect;
         input.hidden = false;
-        input.maxLength = maxLength;
         input.inputMode = kind === 2 ? "numeric" : "text";
         if (id !== sync && !composing) {
           sync = id;

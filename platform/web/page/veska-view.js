@@ -61,7 +61,12 @@ class VeskaPictureView {
       cssW = Math.min(roomW, roomH * shownW / h);
       cssH = cssW * h / shownW;
     }
-    VeskaPictureView.place(this.clip, (roomW - cssW) / 2, (roomH - cssH) / 2, cssW, cssH);
+    // Centred, its corner on a whole device pixel of the page, at any
+    // ratio (1.5, 1.75): else every screen pixel straddles device pixels
+    // and one run of them is drawn a device pixel wider.
+    const room = this.room.getBoundingClientRect();
+    const centred = (start, free) => Math.round((start + free / 2) * ratio) / ratio - start;
+    VeskaPictureView.place(this.clip, centred(room.left, roomW - cssW), centred(room.top, roomH - cssH), cssW, cssH);
     VeskaPictureView.place(this.canvas, 0, 0, cssW, cssH);
   }
 
