@@ -13,6 +13,7 @@
 // machine: available().
 import { execFileSync, spawn } from "node:child_process";
 import fs from "node:fs";
+import net from "node:net";
 import path from "node:path";
 
 const which = names => {
@@ -127,8 +128,23 @@ const kWebDriverKeys = {Escape: "\uE00C", Enter: "\uE007", Backspace: "\uE003", 
 async function webkit() {
   const x = await startXvfb();
   const env = {...process.env, DISPLAY: x.display};
-  const port = 20000 + Math.floor(Math.random() * 30000);
-  const driver = spawn(which(["WebKitWebDriver"]), [`--port=${port}`], {env, stdio: "ignore"});
+  // A port free now, for the driver to listen on.
+  const port = await new Promise(resolve => {
+    const probe = net.createServer().listen(0, "127.0.0.1", () => {
+      const {port} = probe.address();
+      probe.close(() => resolve(port));
+    });
+  });
+  // The driver and the browsers it starts in a process group of their own,
+  // ended together even when the test stops half way.
+  const driver = spawn(which(["WebKitWebDriver"]), [`--port=${port}`], {env, stdio: "ignore", detached: true});
+  const stop = () => {
+    try {
+      process.kill(-driver.pid, "SIGTERM");
+    } catch {}
+    x.stop();
+  };
+  process.on("exit", stop);
   const base = `http://127.0.0.1:${port}`;
   async function call(method, where, body) {
     const response = await fetch(base + where, {method, headers: {"Content-Type": "application/json"},
@@ -207,8 +223,7 @@ async function webkit() {
     },
     async close() {
       for (const id of sessions) await call("DELETE", `/session/${id}`).catch(() => {});
-      driver.kill();
-      x.stop();
+      stop();
     },
   };
 }
