@@ -16,7 +16,7 @@ DialogLoop::DialogLoop(platform::Machine& machine, Screen& screen, Input& input,
       button_(button),
       hooks_(std::move(hooks)) {}
 
-void DialogLoop::Run(Dialog& dialog) {
+bool DialogLoop::Run(Dialog& dialog) {
   struct Forget {
     Dialog*& open;
     ~Forget() { open = nullptr; }
@@ -25,8 +25,9 @@ void DialogLoop::Run(Dialog& dialog) {
   dialog.Draw(*this);
   input_.MouseShow();
   while (!Tick(dialog)) WaitNextTick();
-  if (dialog.Keep()) hooks_.save();
+  const bool kept = dialog.Keep();
   Close(dialog.GetShape().holdsClock);
+  return kept;
 }
 
 bool DialogLoop::Tick(Dialog& dialog) {

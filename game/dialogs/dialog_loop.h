@@ -21,7 +21,6 @@ namespace veska {
 struct DialogHooks {
   std::function<void(bool active)> drawTitleBar;  // the game window's title bar
   std::function<void()> tick;                     // the clock's second, counted and shown
-  std::function<void()> save;                     // writes the settings file
   std::function<void()> end;                      // saves and ends the program; never returns
 };
 
@@ -31,7 +30,8 @@ class DialogLoop {
              Timer& timer, ButtonTracker& button, DialogHooks hooks);
 
   // Opens the dialog, runs its ticks until it closes, keeps what it holds
-  // (writing the settings file when it says so) and closes it.
+  // and closes it. True when what it kept is to be written to the settings
+  // file (its Keep says so): the caller writes it.
   //
   // Input a dialog leaves for the main loop: a dialog reads the left
   // button only. Each tick takes the left presses and releases made since
@@ -40,7 +40,7 @@ class DialogLoop {
   // and releases are never taken here: the main loop's next pass sees
   // them, counted together and placed at the last one, as the mouse
   // driver reports them.
-  void Run(Dialog& dialog);
+  [[nodiscard]] bool Run(Dialog& dialog);
   // The open dialog, None between dialogs.
   OpenDialog Open() const { return openKind_; }
   // The program has to end while a dialog is open: what its close would

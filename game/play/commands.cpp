@@ -1,5 +1,6 @@
 // The menu's two dialog commands and the record check: each makes its
-// dialog and has the dialog loop run it.
+// dialog, has the dialog loop run it and writes the settings file when the
+// dialog kept something for it.
 #include "game/dialogs/best_times_dialog.h"
 #include "game/dialogs/new_record_dialog.h"
 #include "game/dialogs/settings_dialog.h"
@@ -9,7 +10,7 @@ namespace veska {
 
 bool Game::SettingsCommand() {
   SettingsDialog dialog(settings_, geometry_);
-  dialogs_.Run(dialog);
+  if (dialogs_.Run(dialog)) WriteSettingsFile();
   // The drag outline's bars are made again at the next new game, and the
   // desktop cleared with them.
   loop_.dragBarsReady = false;
@@ -23,7 +24,7 @@ bool Game::SettingsCommand() {
 
 void Game::BestTimesCommand() {
   BestTimesDialog dialog(records_);
-  dialogs_.Run(dialog);
+  if (dialogs_.Run(dialog)) WriteSettingsFile();
 }
 
 void Game::CheckRecord() {
@@ -34,7 +35,7 @@ void Game::CheckRecord() {
   setARecord_ = true;
   WriteBestGameReplay();
   NewRecordDialog dialog(records_, settings_.level, timer_.ElapsedSeconds(), recordName_);
-  dialogs_.Run(dialog);
+  if (dialogs_.Run(dialog)) WriteSettingsFile();
 }
 
 }  // namespace veska

@@ -1,9 +1,10 @@
 // Where VESKA.CFG is written and where the program ends: nowhere else.
 //
 // The file is written
-//   - when the new-record dialog closes (the name with the time),
-//   - when the settings dialog closes after a level was chosen or a field
-//     clicked (dialog_loop.cpp, after the dialog's Keep),
+//   - when a dialog closes that kept something for it: DialogLoop::Run
+//     says so (the dialog's Keep), and its command writes the file
+//     (commands.cpp): the new-record dialog's name with the time, the
+//     settings dialog's level or fields,
 //   - when the program ends, below: by a click on the window's close
 //     button (main_loop.cpp), by the operating system's request to end
 //     (the window closed, SIGINT, SIGTERM; the page's request in the

@@ -13,7 +13,7 @@ Game::Game(platform::Machine& m)
       button_(input_),
       dialogs_(m, screen_, input_, font_, pictures_, timer_, button_,
                {[this](bool active) { view_.DrawTitleBar(active); }, [this] { TimerTick(); },
-                [this] { WriteSettingsFile(); }, [this] { SaveSettingsAndExit(); }}),
+                [this] { SaveSettingsAndExit(); }}),
       settingsPath_(m.FilePath(kSettingsFileName)) {}
 
 void Game::StartUp() {
