@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdio>
 
+#include "game/window/layout.h"
 #include "platform/cp437.h"
 
 namespace veska {
@@ -67,7 +68,8 @@ std::string EventLines(const Log& log, const std::vector<std::array<int, 2>>& at
     } else {
       continue;
     }
-    const int px = std::clamp(at[i][0], 0, 639) - left, py = std::clamp(at[i][1], 0, 479) - top;
+    const int px = std::clamp(at[i][0], 0, layout::kScreenRight) - left,
+              py = std::clamp(at[i][1], 0, layout::kScreenBottom) - top;
     if (e.kind == Kind::Move && px == shownX && py == shownY) continue;
     shownX = px;
     shownY = py;
@@ -83,11 +85,11 @@ std::string HeaderAndBoard(const Game& g, const platform::Machine& machine, int6
   const Settings& settings = g.saved().settings;
   const Records& records = g.saved().records;
   static const char* kLevels[] = {"Beginner", "Intermediate", "Expert", "Custom"};
-  const int level = std::clamp<int>(settings.level, 0, 3);
+  const int level = std::clamp<int>(settings.level, kEasy, kCustom);
   // The player is known once this game set its level's record and its name
   // was given (a game that only ties the record names nobody).
   std::string player;
-  if (g.SetARecord() && g.board().State() == GameState::Won && level < 3 && g.dialog() != OpenDialog::NewRecord &&
+  if (g.SetARecord() && g.board().State() == GameState::Won && level < kCustom && g.dialog() != OpenDialog::NewRecord &&
       records.bestTime[static_cast<size_t>(level)] == g.timer().ElapsedSeconds()) {
     player = NameText(records.bestName[static_cast<size_t>(level)]);
   }

@@ -23,7 +23,7 @@ constexpr int kHitMine = 11;  // the mine whose opening lost the game
 
 class Board {
  public:
-  static constexpr int kMaxColumns = 30, kMaxRows = 24;
+  static constexpr int kMinColumns = 9, kMinRows = 9, kMaxColumns = 30, kMaxRows = 24;
 
   // A new game: every cell of a columns x rows board covered and empty, the
   // counter at the mine count, no mines laid yet, the state Idle. The

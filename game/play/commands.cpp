@@ -28,7 +28,7 @@ void Game::BestTimesCommand() {
 }
 
 void Game::CheckRecord() {
-  if (board_.State() != GameState::Won || settings_.level < 0 || settings_.level > 2) return;
+  if (board_.State() != GameState::Won || settings_.level < kEasy || settings_.level > kHard) return;
   int16_t& best = records_.bestTime[static_cast<size_t>(settings_.level)];
   if (best <= timer_.ElapsedSeconds()) return;
   best = static_cast<int16_t>(timer_.ElapsedSeconds());

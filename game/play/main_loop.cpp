@@ -49,12 +49,14 @@ void Game::MainLoopPass() {
   const bool left = input_.TakePress(platform::kLeft);
   const bool right = input_.TakePress(platform::kRight);
   if (left || right) {
-    if (loop_.menuHover == 1 && MenuItemAtPointer() == 1) {
+    if (loop_.menuHover == layout::kMenuNew && MenuItemAtPointer() == layout::kMenuNew) {
       input_.MouseHide();
       NewGame();
       return;
     }
-    if (loop_.menuHover == 2 && MenuItemAtPointer() == 2 && SettingsCommand()) return;
+    if (loop_.menuHover == layout::kMenuSettings && MenuItemAtPointer() == layout::kMenuSettings && SettingsCommand()) {
+      return;
+    }
     DispatchPress();
   }
   if (input_.TakeRelease(platform::kLeft)) DispatchLeftRelease();
@@ -63,8 +65,8 @@ void Game::MainLoopPass() {
 void Game::FollowDrag() {
   // The drag outline follows the pointer as the previous pass left it,
   // kept inside the screen at the right and the bottom.
-  loop_.dragX = std::min(input_.mouseX, 639 - geometry_.WindowWidth());
-  loop_.dragY = std::min(input_.mouseY, 479 - geometry_.WindowHeight());
+  loop_.dragX = std::min(input_.mouseX, layout::kScreenRight - geometry_.WindowWidth());
+  loop_.dragY = std::min(input_.mouseY, layout::kScreenBottom - geometry_.WindowHeight());
   if ((loop_.dragX == loop_.outlineX && loop_.dragY == loop_.outlineY) || !loop_.dragging) return;
   input_.MouseHide();
   PutOutline(loop_.dragX, loop_.dragY);
@@ -89,7 +91,7 @@ void Game::HighlightMenu() {
 void Game::DispatchPress() {
   // One press acts on one area only, as the areas do not overlap: the
   // best times, the face, the title bar, the close button, the board.
-  if (loop_.menuHover == 3 && MenuItemAtPointer() == 3) BestTimesCommand();
+  if (loop_.menuHover == layout::kMenuBestTimes && MenuItemAtPointer() == layout::kMenuBestTimes) BestTimesCommand();
   const bool leftAlone = input_.LeftAlone();
   if (InFace() && leftAlone) loop_.faceArmed = true;
   if (InTitleBar() && leftAlone && !loop_.dragging) StartDrag();

@@ -25,7 +25,7 @@ void Game::MakeDragBars() {
   screen_.FillBox(0, 0, width, 2, kWhite);
   screen_.SaveRect(0, 0, 2, height, pictures_.DragBarV, 0);
   screen_.SaveRect(0, 0, width - 6, 2, pictures_.DragBarH, 0);
-  screen_.FillBox(0, 0, 639, 479, kDesktop);
+  screen_.FillBox(0, 0, layout::kScreenRight, layout::kScreenBottom, kDesktop);
   loop_.dragBarsReady = true;
 }
 

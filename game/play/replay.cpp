@@ -6,6 +6,7 @@
 #include <iterator>
 
 #include "game/play/game.h"
+#include "game/window/layout.h"
 #include "platform/script_line.h"
 
 namespace veska {
@@ -44,8 +45,9 @@ std::optional<ReplayedGame> ParseReplayedGame(const std::string& line) {
   ClampBoard(checked);
   const Settings& s = g.settings;
   if (checked.columns != s.columns || checked.rows != s.rows || checked.mineCount != s.mineCount) return std::nullopt;
-  if (g.boardLeft < 13 || g.boardTop < 84 || g.boardLeft + 16 * s.columns + 10 > 639 ||
-      g.boardTop + 16 * s.rows + 10 > 479) {
+  if (g.boardLeft < layout::kFrameLeft || g.boardTop < layout::kFrameTop ||
+      g.boardLeft + layout::kCell * s.columns + layout::kFrameRight > layout::kScreenRight ||
+      g.boardTop + layout::kCell * s.rows + layout::kFrameBottom > layout::kScreenBottom) {
     return std::nullopt;
   }
   return g;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "game/board/board.h"
 #include "platform/file.h"
 
 namespace veska {
@@ -17,9 +18,9 @@ Name MakeName(const std::string& bytes) {
 
 std::optional<Preset> PresetFor(int level) {
   switch (level) {
-    case 0: return Preset{9, 9, 10};
-    case 1: return Preset{16, 16, 40};
-    case 2: return Preset{30, 16, 99};
+    case kEasy: return Preset{9, 9, 10};
+    case kMedium: return Preset{16, 16, 40};
+    case kHard: return Preset{30, 16, 99};
     default: return std::nullopt;
   }
 }
@@ -33,10 +34,10 @@ void ApplyPreset(Settings& s) {
 }
 
 void ClampBoard(Settings& s) {
-  if (s.columns < 9) s.columns = 9;
-  if (s.rows < 9) s.rows = 9;
-  if (s.columns > 30) s.columns = 30;
-  if (s.rows > 24) s.rows = 24;
+  if (s.columns < Board::kMinColumns) s.columns = Board::kMinColumns;
+  if (s.rows < Board::kMinRows) s.rows = Board::kMinRows;
+  if (s.columns > Board::kMaxColumns) s.columns = Board::kMaxColumns;
+  if (s.rows > Board::kMaxRows) s.rows = Board::kMaxRows;
   if (s.mineCount < 10) s.mineCount = 10;
   const int most = (s.columns - 1) * (s.rows - 1);
   if (most < s.mineCount) s.mineCount = static_cast<int16_t>(most);

@@ -11,11 +11,14 @@
 
 namespace veska {
 
+// The levels: three preset boards and the player's own.
+constexpr int kEasy = 0, kMedium = 1, kHard = 2, kCustom = 3;
+
 constexpr size_t kNameLength = 19;
 using Name = std::array<uint8_t, kNameLength>;  // code page 437, blank-padded
 
 struct Settings {
-  int16_t level = 0;  // 0 easy, 1 medium, 2 hard, 3 custom
+  int16_t level = kEasy;  // kEasy .. kCustom
   int16_t columns = 9;
   int16_t rows = 9;
   int16_t mineCount = 10;

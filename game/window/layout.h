@@ -20,6 +20,9 @@ namespace layout {
 
 // A cell is 16 pixels square, its grid line included; cell (c, r) has its
 // corner at (L + 16c, T + 16r).
+// The screen's last column and row.
+constexpr int kScreenRight = 639, kScreenBottom = 479;
+
 constexpr int kCell = 16;
 constexpr Point CellCorner(int L, int T, int c, int r) { return {L + kCell * c, T + kCell * r}; }
 // In a cell, from its corner: the covered picture, the mine picture and
@@ -57,7 +60,8 @@ constexpr Rect CloseButtonHit(int T, int R) { return {R - 6, T - 82, R + 9, T - 
 // picture is 19x19.
 constexpr Rect FaceHit(int faceX, int faceY) { return {faceX, faceY, faceX + 19, faceY + 19}; }
 
-// The menu bar and its three items, numbered 1 to 3.
+// The menu bar and its three items, numbered 1 to 3 (0: none).
+constexpr int kMenuNew = 1, kMenuSettings = 2, kMenuBestTimes = 3;
 constexpr Rect MenuBar(int L, int T, int R) { return {L - 13, T - 66, R + 10, T - 54}; }
 struct MenuItemLayout {
   Rect hit;    // where the pointer highlights it
@@ -67,8 +71,10 @@ struct MenuItemLayout {
 };
 constexpr MenuItemLayout MenuItem(int item, int L, int T) {
   switch (item) {
-    case 1: return {{L - 11, T - 63, L + 35, T - 54}, {L - 13, T - 66, L + 35, T - 54}, {L - 12, T - 63}, " Novo "};
-    case 2: return {{L + 36, T - 63, L + 91, T - 54}, {L + 36, T - 66, L + 91, T - 54}, {L + 36, T - 63}, " Mudar "};
+    case kMenuNew:
+      return {{L - 11, T - 63, L + 35, T - 54}, {L - 13, T - 66, L + 35, T - 54}, {L - 12, T - 63}, " Novo "};
+    case kMenuSettings:
+      return {{L + 36, T - 63, L + 91, T - 54}, {L + 36, T - 66, L + 91, T - 54}, {L + 36, T - 63}, " Mudar "};
     default:
       return {{L + 92, T - 63, L + 154, T - 54}, {L + 92, T - 66, L + 154, T - 54}, {L + 92, T - 63}, " Record "};
   }

@@ -16,11 +16,11 @@ void WindowGeometry::MoveBoardTo(int left, int top) {
 }
 
 void WindowGeometry::KeepOnScreen(int columns, int rows) {
-  if (boardLeft_ + layout::kCell * columns + layout::kFrameRight > 639) {
-    boardLeft_ = 639 - layout::kFrameRight - layout::kCell * columns;
+  if (boardLeft_ + layout::kCell * columns + layout::kFrameRight > layout::kScreenRight) {
+    boardLeft_ = layout::kScreenRight - layout::kFrameRight - layout::kCell * columns;
   }
-  if (boardTop_ + layout::kCell * rows + layout::kFrameBottom > 479) {
-    boardTop_ = 479 - layout::kFrameBottom - layout::kCell * rows;
+  if (boardTop_ + layout::kCell * rows + layout::kFrameBottom > layout::kScreenBottom) {
+    boardTop_ = layout::kScreenBottom - layout::kFrameBottom - layout::kCell * rows;
   }
 }
 

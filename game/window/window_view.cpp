@@ -50,7 +50,7 @@ void WindowView::Draw(int minesLeft, int seconds, GameState state, int hoveredIt
     Text(it.label, kBlack, it.text.x, it.text.y);
   }
   // Only " Novo " can be under the pointer when a new game is drawn.
-  if (hoveredItem == 1) DrawMenuItem(1, true);
+  if (hoveredItem == layout::kMenuNew) DrawMenuItem(layout::kMenuNew, true);
   DrawTitleBar(true);
 }
 
