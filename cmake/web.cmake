@@ -2,9 +2,11 @@
 # with none of SDL2, libpng or GoogleTest; the programs, their pages and the
 # site's files in ${SITE}. Included by the top CMakeLists.txt when building
 # with emscripten.
-# Only main catches an exception (ProgramExit): the other functions are
-# built without the wrappers that catching needs.
-set(WEB_EXCEPTIONS -fexceptions "-sEXCEPTION_CATCHING_ALLOWED=[main,__original_main,__main_void,__main_argc_argv]")
+# Only main and the program's run (veska_run_caught, RunWebProgram) catch
+# an exception (ProgramExit): the other functions are built without the
+# wrappers that catching needs.
+set(WEB_EXCEPTIONS -fexceptions
+                   "-sEXCEPTION_CATCHING_ALLOWED=[main,__original_main,__main_void,__main_argc_argv,veska_run_caught]")
 # Bulk memory: clearing and copying memory (the screens, the composed
 # picture) are single instructions, not loops the browser's first,
 # unoptimised compilation runs while the program starts.
@@ -28,33 +30,9 @@ set(WEB_LINK ${WEB_EXCEPTIONS} -mbulk-memory -sENVIRONMENT=web -sALLOW_MEMORY_GR
     -sINCOMING_MODULE_JS_API=[arguments,canvas,print,printErr,instantiateWasm,onAbort])
 set(SITE ${CMAKE_BINARY_DIR}/site)
 find_program(NODE NAMES node nodejs REQUIRED)
-add_executable(veska2-web programs/veska2_web.cpp)
-configure_file(programs/program_info.h.in ${CMAKE_BINARY_DIR}/generated/program_info.h @ONLY)
-target_include_directories(veska2-web PRIVATE ${CMAKE_BINARY_DIR}/generated)
-target_link_libraries(veska2-web PRIVATE veska_game platform_web)
-add_executable(tirmol-web programs/tirmol_web.cpp)
-target_link_libraries(tirmol-web PRIVATE tirmol_demo platform_web)
-# The page calls VESKA2's query and keep-the-file functions directly, and
-# writes its kept file before the program starts.
-target_link_options(veska2-web PRIVATE
-                    "-sEXPORTED_FUNCTIONS=['_main','_malloc','_free','_veska_query','_veska_persist','_veska_stored_changed']"
-                    -Oz -sASYNCIFY -sASYNCIFY_STACK_SIZE=65536 -sEXIT_RUNTIME=1 -sFORCE_FILESYSTEM=1
-                    -sMALLOC=emmalloc "-sEXPORTED_RUNTIME_METHODS=['FS','UTF8ToString','stringToUTF8','lengthBytesUTF8']")
 find_program(PYTHON NAMES python3 REQUIRED)
-set_target_properties(veska2-web PROPERTIES CXX_LINKER_LAUNCHER
-                                            "${PYTHON};${CMAKE_SOURCE_DIR}/platform/web/asyncify_list.py;link;--")
-# TIRMOL: the frame rate it shows, for the tests.
-target_link_options(tirmol-web PRIVATE "-sEXPORTED_FUNCTIONS=['_main','_veska_slice','_tirmol_shown_rate']" -sEXPORTED_RUNTIME_METHODS=[])
-foreach(target veska2-web tirmol-web)
-  string(REPLACE "-web" "" name ${target})
-  target_link_options(${target} PRIVATE ${WEB_LINK})
-  set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${WEB_RUNTIME_START})
-  set_target_properties(${target} PROPERTIES OUTPUT_NAME ${name} SUFFIX ".js" RUNTIME_OUTPUT_DIRECTORY ${SITE})
-  # Pre-compressed copies beside each file, for servers that serve them.
-  add_custom_command(TARGET ${target} POST_BUILD
-                     COMMAND ${NODE} ${CMAKE_SOURCE_DIR}/platform/web/precompress.mjs ${SITE}/${name}.js
-                             ${SITE}/${name}.wasm VERBATIM)
-endforeach()
+# The programs themselves: programs/CMakeLists.txt.
+add_subdirectory(programs)
 # The limit kernel in a page of its own (build-web/bench/), for the bench:
 # the frame's work in the browser's WebAssembly, with no machine at all.
 add_executable(bench-tirmol-kernel-web bench/tirmol_kernel.cpp)

@@ -5,14 +5,15 @@
 // is being left or hidden); veska_stored_changed
 // takes in the records another tab stored. They reach the running game
 // through the one pointer a C export can use; the build names them as
-// exports (CMakeLists.txt).
+// exports (programs/CMakeLists.txt).
+#include <optional>
 #include <string>
-#include <utility>
+#include <vector>
 
 #include "game/play/game.h"
 #include "game/queries.h"
+#include "platform/web/run_web_program.h"
 #include "platform/web/web_machine.h"
-#include "platform/web/whole_file.h"
 #include "program_info.h"
 
 namespace {
@@ -80,34 +81,16 @@ void veska_stored_changed() {
 
 int main(int argc, char** argv) {
   platform::WebMachine machine(platform::WebMachine::LocalMicrosSinceMidnight(), veska::kSettingsFileName);
-  platform::Machine::RunInfo info = machine.Info();
-  info.program = "VESKA2";
-  info.version = program_info::kVersion;
-  machine.SetRunInfo(info);
   machine.KeepAlso({"VESKA-1.REP", "VESKA-2.REP", "VESKA-3.REP"});
-  // The page's ?replay=N: the level's kept best game, watched.
-  if (argc == 3 && std::string(argv[1]) == "--replay") {
-    const std::vector<uint8_t> bytes = platform::ReadWholeFile(argv[2]);
-    std::string text(bytes.begin(), bytes.end());
-    std::string error;
-    const auto replay = platform::ReadReplay(std::move(text), "VESKA2", program_info::kVersion, error);
-    if (!replay) {
-      machine.Report(std::string("VESKA2: ") + argv[2] + ": " + error);
-      machine.Ended(2);
-      return 2;
-    }
-    machine.PlayReplay(*replay);
-  }
-  veska::Game game(machine);
-  running = {&machine, &game, {}};
-  machine.SetPageFocus([&game] { return Focus(game); });
-  int status = 0;
-  try {
-    game.Run();
-  } catch (const platform::ProgramExit& e) {
-    status = e.status;
-  }
-  running = {};
-  machine.Ended(status);
-  return status;
+  std::optional<veska::Game> game;
+  // The page's calls reach the game while it runs, and no longer.
+  return platform::RunWebProgram(
+      machine, {"VESKA2", program_info::kVersion}, {argv + 1, argv + argc},
+      [&] {
+        game.emplace(machine);
+        running = {&machine, &*game, {}};
+        machine.SetPageFocus([&g = *game] { return Focus(g); });
+        game->Run();
+      },
+      [] { running = {}; });
 }
