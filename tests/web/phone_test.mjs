@@ -53,7 +53,7 @@ export async function phoneTests(t) {
     await page.context().close();
   });
 
-  await check("phone: the flag mode swaps tap and long press, and is kept", async () => {
+  await check("phone: the flag mode swaps tap and long press on the board, and is kept", async () => {
     const page = await vibrating(portrait);
     expect(await page.getAttribute("#flagmode", "aria-label"), "Bandeira", "the toggle's name");
     expect(await page.locator("#holdms").inputValue(), "350", "the hold time");
@@ -77,6 +77,12 @@ export async function phoneTests(t) {
     const kept = await page.evaluate(() => [localStorage.getItem("veska-page:flag-mode"),
                                             (localStorage.getItem("veska:VESKA.CFG") || "").length]);
     expect(kept[0] === "1" && [0, 142].includes(kept[1]), true, `the stored flag mode and file length ${kept}`);
+    // Off the board a tap is still a click: the menu, a dialog's level
+    // and close button, the face.
+    await chooseLevel(page, 1, byTap);
+    const s3 = await numbers(page);
+    await tap(page, ...centreOf(s3, 0, 0), 0, () => until(page, "minesLeft", 39));
+    await tap(page, s3.faceX + 10, s3.faceY + 10, 0, () => until(page, "minesLeft", 40));
     await page.context().close();
   });
 

@@ -60,6 +60,7 @@ class VeskaPageRun {
     this.view = null;
     this.typing = null;
     this.grab = null;  // where a press drags the program's window, [l, t, r, b]
+    this.board = null;  // the board's cells while no dialog is open, [l, t, r, b]
     // Once a replay has played, starting again opens the game.
     this.restart.addEventListener("click", () => {
       const url = new URL(location.href);
@@ -194,8 +195,10 @@ class VeskaPageRun {
       },
       moved: () => this.typing.place(),
       holdMs: () => this.holdMs,
-      flagMode: () => this.flagMode,
-      onGrab: (x, y) => !!this.grab && this.grab[0] <= x && x <= this.grab[2] && this.grab[1] <= y && y <= this.grab[3],
+      // The flag mode is for the board's cells: the menu, the face, the
+      // close button and a dialog's controls still take a tap as a click.
+      flagMode: (x, y) => this.flagMode && VeskaPage.inside(this.board, x, y),
+      onGrab: (x, y) => VeskaPage.inside(this.grab, x, y),
     });
     // A tap ends TIRMOL as a key does.
     if (this.options.program === "tirmol") {
@@ -454,6 +457,7 @@ class VeskaPageRun {
     const next = rect(numbers, 0) ? {window: rect(numbers, 0), dialog: rect(numbers, 4), board: rect(numbers, 19)} :
                                     null;
     this.grab = rect(numbers, 15);
+    this.board = next && !next.dialog ? next.board : null;  // where the flag mode plays
     const key = JSON.stringify(next);
     if (next && key !== this.focusKey) {
       this.focusKey = key;
@@ -493,6 +497,9 @@ class VeskaPageRun {
 }
 
 window.VeskaPage = {
+  // Whether screen point (x, y) is in rectangle r ([l, t, r, b], or null).
+  inside(r, x, y) { return !!r && r[0] <= x && x <= r[2] && r[1] <= y && y <= r[3]; },
+
   // The program's .wasm, fetched and compiled as it streams in, while its
   // script loads; returns the runtime's hook that instantiates it once
   // `before` (a promise) has resolved too. A server

@@ -49,8 +49,9 @@ class VeskaHoldRing {
 class VeskaFingers {
   // mouse: move(x, y), press(button, x, y), letGo(button, x, y), cancel();
   // view: the picture's place (pinches and pans); page: moved() after the
-  // view moved, holdMs() and flagMode() (the settings), onGrab(x, y): whether
-  // screen point (x, y) drags the window.
+  // view moved, holdMs() (the setting), flagMode(x, y): whether a finger at
+  // screen point (x, y) flags with a tap, onGrab(x, y): whether it drags the
+  // window.
   constructor(mouse, view, page) {
     this.mouse = mouse;
     this.view = view;
@@ -94,7 +95,7 @@ class VeskaFingers {
       if (this.gesture !== g || g.state !== "waiting") return;
       this.ring.hide();
       this.gesture = null;
-      const flags = !this.page.flagMode();
+      const flags = !this.page.flagMode(g.x, g.y);
       this.click(flags ? 1 : 0, g.x, g.y);
       if (flags && navigator.vibrate) navigator.vibrate(30);
     }, hold);
@@ -154,7 +155,7 @@ class VeskaFingers {
     clearTimeout(g.timer);
     this.ring.hide();
     this.gesture = null;
-    if (g.state === "waiting") this.click(this.page.flagMode() ? 1 : 0, g.x, g.y);
+    if (g.state === "waiting") this.click(this.page.flagMode(g.x, g.y) ? 1 : 0, g.x, g.y);
     else if (g.state === "dragging") this.mouse.letGo(0, x, y);
   }
 }
@@ -162,7 +163,7 @@ class VeskaFingers {
 window.VeskaPointer = {
   // push(event): to the program; view: the picture's place; page.down(e):
   // what every press does first; page.moved(): after a pinch or a pan moved
-  // the view; page.holdMs(), page.flagMode(), page.onGrab(x, y): see
+  // the view; page.holdMs(), page.flagMode(x, y), page.onGrab(x, y): see
   // VeskaFingers.
   attach(canvas, push, view, page) {
     const where = e => {
