@@ -147,7 +147,7 @@ export async function phoneTests(t) {
     console.log(`first view's cell widths, CSS px, levels 0-2: portrait ${sizes.portrait}, landscape ${sizes.landscape}`);
   });
 
-  await check("phone: no pointer drawn where a finger tapped; a mouse brings it back", async () => {
+  await check("phone: no pointer drawn where a finger tapped; a mouse or an arrow key brings it back", async () => {
     const page = await open("/?time=12:00:00", portrait);
     const s = await firstTap(page);
     const [x, y] = centreOf(s, 4, 4);
@@ -166,6 +166,15 @@ export async function phoneTests(t) {
                                                              .getImageData(x, y, 16, 24).data).join() !== was,
                                [ox, oy, wasThere], {timeout: 3000});
     expect(await area(x, y), tapped, "the tapped place, with and without the pointer elsewhere");
+    // After another tap, an arrow key moves the pointer and draws it.
+    await tap(page, x, y);
+    const [nx, ny] = [x + 16, y];
+    const next = await area(nx, ny);
+    await page.keyboard.press("ArrowRight");
+    await until(page, "pointerX", nx);
+    await page.waitForFunction(([x, y, was]) => Array.from(document.getElementById("screen").getContext("2d")
+                                                             .getImageData(x, y, 16, 24).data).join() !== was,
+                               [nx, ny, next], {timeout: 3000});
     await page.context().close();
   });
 

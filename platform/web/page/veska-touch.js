@@ -10,7 +10,7 @@
 // until every finger is lifted: a drag that had begun is cancelled
 // (VeskaEvents.cancelPress), and the machine lets it go where it does
 // nothing. While the last input was a finger the program's pointer is not
-// drawn (VeskaEvents.pointerShown).
+// drawn (VeskaEvents.pointerShown); an arrow key draws it again.
 "use strict";
 
 // How far (CSS pixels) a finger may drift and still tap or long-press.
@@ -180,13 +180,18 @@ window.VeskaPointer = {
     };
     const fingers = new VeskaFingers(mouse, view, page);
     const touch = e => e.pointerType === "touch";
-    // The pointer is drawn after a mouse or a pen, not after a finger.
+    // The pointer is drawn after a mouse, a pen or an arrow key (which
+    // moves it), not after a finger.
     let drawn = true;
-    const drawPointer = e => {
-      if (drawn === !touch(e)) return;
-      drawn = !touch(e);
+    const showPointer = shown => {
+      if (drawn === shown) return;
+      drawn = shown;
       push({type: VeskaEvents.pointerShown, a: drawn ? 1 : 0});
     };
+    const drawPointer = e => showPointer(!touch(e));
+    window.addEventListener("keydown", e => {
+      if (e.key.startsWith("Arrow")) showPointer(true);
+    });
     canvas.addEventListener("pointerdown", e => {
       drawPointer(e);
       page.down(e);
