@@ -68,19 +68,44 @@ bool File::OpenOrCreate(const std::string& path) {
       return false;
     }
     fd_ = OpenNoDanglingLink(path, O_RDONLY, false, dangling);
-    if (fd_ < 0) {
-      // A socket cannot be opened at all: say what it is.
-      struct stat st {};
-      if (::stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
-        error_ = NotARegularFile(st.st_mode);
-        return false;
-      }
-      errno = first;
-      return Fail();
-    }
+    if (fd_ < 0) return FailToOpen(path, first);
     writable_ = false;
     error_ = std::strerror(first);
   }
+  return RegularOnly();
+}
+
+bool File::OpenForReading(const std::string& path) {
+  Close();
+  writable_ = false;
+  bool dangling = false;
+  fd_ = OpenNoDanglingLink(path, O_RDONLY, false, dangling);
+  if (fd_ < 0) return FailToOpen(path, errno);
+  error_.clear();
+  return RegularOnly();
+}
+
+bool File::OpenLockFile(const std::string& path) {
+  Close();
+  fd_ = ::open(path.c_str(), O_WRONLY | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0222);
+  if (fd_ < 0) return Fail();
+  writable_ = true;
+  error_.clear();
+  return RegularOnly();
+}
+
+bool File::FailToOpen(const std::string& path, int error) {
+  // A socket cannot be opened at all: say what it is.
+  struct stat st {};
+  if (::stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
+    error_ = NotARegularFile(st.st_mode);
+    return false;
+  }
+  errno = error;
+  return Fail();
+}
+
+bool File::RegularOnly() {
   struct stat st {};
   if (::fstat(fd_, &st) != 0) return Fail();
   if (const std::string why = NotARegularFile(st.st_mode); !why.empty()) {

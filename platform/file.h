@@ -21,6 +21,14 @@ class File {
   // link to an existing file is followed; one whose target is missing is
   // not, so that no file is created where it points.
   bool OpenOrCreate(const std::string& path);
+  // Opens an existing `path` for reading only, as OpenOrCreate does (never
+  // waiting, a regular file only); false with Error() set otherwise.
+  bool OpenForReading(const std::string& path);
+  // Opens (or creates) a file that only serves to be locked, for writing
+  // only: a file of no read permission, so that only those who may write
+  // it can open it, and an exclusive lock is all they can take. Never
+  // through a link; anything but a regular file refused.
+  bool OpenLockFile(const std::string& path);
   bool IsOpen() const { return fd_ >= 0; }
   bool Writable() const { return writable_; }
   // From now on the file is treated as one that cannot be written, for
@@ -55,6 +63,11 @@ class File {
 
  private:
   bool Fail();
+  // Keeps the file open only when it is a regular one.
+  bool RegularOnly();
+  // Why `path` did not open: what it is when it is no regular file, else
+  // the system's `error`.
+  bool FailToOpen(const std::string& path, int error);
   int fd_ = -1;
   bool writable_ = false;
   std::string error_;

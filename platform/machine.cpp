@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/replacing_file.h"
 #include "platform/standard_streams.h"
 
 namespace platform {
@@ -217,6 +218,10 @@ PointerPlace Machine::PointerGiven() const {
 void Machine::Tone(int frequencyHz, double ticks) { PlayTone(frequencyHz, ticks); }
 
 void Machine::Report(const std::string& line) { WriteMessage(line); }
+
+bool Machine::ReplaceFile(const std::string& path, const std::string& bytes, std::string& error) {
+  return platform::ReplaceFile(path, bytes, error);
+}
 
 void Machine::Exit(int status) { throw ProgramExit{status}; }
 

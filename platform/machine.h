@@ -108,6 +108,10 @@ class Machine {
   // when it could be opened for reading only).
   virtual std::string FilePath(const std::string& name) const { return name; }
   virtual bool OpenFile(File& file, const std::string& path) { return file.OpenOrCreate(path); }
+  // Puts `bytes` in the file `path` whole, by writing them beside it and
+  // renaming that over it (platform/replacing_file.h); false with `error`
+  // set, the old file left as it was.
+  virtual bool ReplaceFile(const std::string& path, const std::string& bytes, std::string& error);
   // A message for the user (one line on stderr for the real machine).
   virtual void Report(const std::string& line);
   // The same, with what a message box says to the player instead of the

@@ -23,7 +23,8 @@ int main(int argc, char** argv) {
       program_info::kVersion,
       "",
       false,
-      true};
+      true,
+      {}};
   // --watch is TIRMOL's own; the other arguments are the machine's.
   std::vector<char*> args(argv, argv + argc);
   auto pace = tirmol::WormDemo::Pace::kFree;

@@ -22,6 +22,8 @@ int main(int argc, char** argv) {
       "  --replay FILE   play a replay in the window (Escape stops it)\n",
       program_info::kVersion,
       "VESKA.CFG",
-      true};
+      true,
+      false,
+      {"VESKA-1.REP", "VESKA-2.REP", "VESKA-3.REP"}};
   return platform::RunProgram(argc, argv, info, [](platform::Machine& machine) { veska::Game(machine).Run(); });
 }

@@ -33,7 +33,7 @@ void Game::CheckRecord() {
   if (best <= timer_.ElapsedSeconds()) return;
   best = static_cast<int16_t>(timer_.ElapsedSeconds());
   setARecord_ = true;
-  WriteBestGameReplay();
+  TakeBestGameReplay();
   NewRecordDialog dialog(records_, settings_.level, timer_.ElapsedSeconds(), recordName_);
   if (dialogs_.Run(dialog)) WriteSettingsFile();
 }

@@ -9,6 +9,7 @@
 //   DialogLoop      the open dialog and the loop it runs in
 //   SavedState      the settings and records of VESKA.CFG
 #include <array>
+#include <optional>
 #include <string>
 
 #include "game/board/board.h"
@@ -153,8 +154,12 @@ class Game {
   // ---- Replays (replay.cpp)
   // Starts the game the machine's replay names, if any.
   void StartReplayedGame();
-  // Writes this game's replay beside the settings file as VESKA-N.REP (N
-  // the level, 1..3); a failure is reported and the game goes on.
+  // Takes this won game's replay, for VESKA-N.REP beside the settings
+  // file (N the level, 1..3), when its time is the level's new best.
+  void TakeBestGameReplay();
+  // After a save: writes the replay taken, when the file kept its time as
+  // the level's best (not another copy's better or equal one); a failure
+  // is reported and the game goes on.
   void WriteBestGameReplay();
 
   // ---- The dialogs' commands (commands.cpp)
@@ -191,6 +196,14 @@ class Game {
   Records& records_ = saved_.records;
   // The settings file's name on this machine.
   std::string settingsPath_;
+  // A new record's replay, until a save shows whether the file kept it.
+  struct BestGameReplay {
+    std::string path;
+    int level;
+    int16_t seconds;
+    std::string script;
+  };
+  std::optional<BestGameReplay> bestReplay_;
 };
 
 }  // namespace veska

@@ -62,19 +62,33 @@ void Game::StartReplayedGame() {
   NewGame();
 }
 
-void Game::WriteBestGameReplay() {
-  const std::string name = "VESKA-" + std::to_string(settings_.level + 1) + ".REP";
-  const std::string path = machine_.FilePath(name);
-  const auto script = recorder_.Script(ReplayedGameLine({settings_, geometry_.BoardLeft(), geometry_.BoardTop()}));
+void Game::TakeBestGameReplay() {
+  const std::string path = machine_.FilePath("VESKA-" + std::to_string(settings_.level + 1) + ".REP");
+  auto script = recorder_.Script(ReplayedGameLine({settings_, geometry_.BoardLeft(), geometry_.BoardTop()}));
   if (!script) {
     machine_.Report("VESKA2: the game was too long to keep its replay in " + path);
+    bestReplay_.reset();
     return;
   }
-  platform::File file;
-  const std::vector<uint8_t> bytes(script->begin(), script->end());
-  if (!machine_.OpenFile(file, path) || !file.WriteAt(0, bytes) || !file.Truncate(static_cast<int64_t>(bytes.size())) ||
-      !file.Sync() || !file.Close()) {
-    machine_.Report("VESKA2: cannot write " + path + ": " + file.Error());
+  bestReplay_ = BestGameReplay{path, settings_.level, records_.bestTime[static_cast<size_t>(settings_.level)],
+                               std::move(*script)};
+}
+
+void Game::WriteBestGameReplay() {
+  if (!bestReplay_) return;
+  const BestGameReplay replay = std::move(*bestReplay_);
+  bestReplay_.reset();
+  // Another copy of the game may have saved a better time (or the same)
+  // since this game was won: the file keeps that one, and this game is
+  // not the level's best.
+  if (records_.bestTime[static_cast<size_t>(replay.level)] != replay.seconds) {
+    machine_.Report("VESKA2: the record of " + std::to_string(replay.seconds) +
+                    " s was beaten meanwhile by another copy of the game; its replay was not kept");
+    return;
+  }
+  std::string error;
+  if (!machine_.ReplaceFile(replay.path, replay.script, error)) {
+    machine_.Report("VESKA2: cannot write " + replay.path + ": " + error);
   }
 }
 

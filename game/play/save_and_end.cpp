@@ -17,8 +17,8 @@
 //   - and in the browser when the page is left or hidden
 //     (programs/veska2_web.cpp), after what an open dialog holds so far;
 //     the dialog stays open should the page come back.
-// (A new record also writes its game's replay, VESKA-N.REP, beside the
-// file: replay.cpp.)
+// (A new record's first save also writes its game's replay, VESKA-N.REP,
+// beside the file, when the file kept the record: replay.cpp.)
 // In the browser the file lives in the page's memory; the page keeps its
 // bytes in local storage (WebMachine).
 #include "game/play/game.h"
@@ -32,7 +32,10 @@ FileOpener Game::OpenFileThroughMachine() {
 
 bool Game::WriteSettingsFile() {
   std::string error;
-  if (SaveSettings(settingsPath_, saved_, error, OpenFileThroughMachine())) return true;
+  if (SaveSettings(settingsPath_, saved_, error, OpenFileThroughMachine())) {
+    WriteBestGameReplay();
+    return true;
+  }
   machine_.ReportToPlayer("VESKA2: " + error, CannotSaveSettingsText(settingsPath_));
   return false;
 }

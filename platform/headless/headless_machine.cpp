@@ -10,6 +10,10 @@ HeadlessMachine::HeadlessMachine(HeadlessOptions options)
 
 HeadlessMachine::~HeadlessMachine() { PowerOff(); }
 
+namespace {
+constexpr const char* kReadOnly = "Permission denied (a read-only file)";
+}  // namespace
+
 std::string HeadlessMachine::FilePath(const std::string& name) const {
   if (options_.dir.empty() || options_.dir == ".") return name;
   return options_.dir + "/" + name;
@@ -17,8 +21,14 @@ std::string HeadlessMachine::FilePath(const std::string& name) const {
 
 bool HeadlessMachine::OpenFile(File& file, const std::string& path) {
   if (!Machine::OpenFile(file, path)) return false;
-  if (options_.readOnlyFiles) file.RefuseWrites("Permission denied (a read-only file)");
+  if (options_.readOnlyFiles) file.RefuseWrites(kReadOnly);
   return true;
+}
+
+bool HeadlessMachine::ReplaceFile(const std::string& path, const std::string& bytes, std::string& error) {
+  if (!options_.readOnlyFiles) return Machine::ReplaceFile(path, bytes, error);
+  error = kReadOnly;
+  return false;
 }
 
 void HeadlessMachine::IdleWait(bool inputWaiting) {

@@ -50,6 +50,7 @@ class HeadlessMachine : public Machine {
 
   std::string FilePath(const std::string& name) const override;
   bool OpenFile(File& file, const std::string& path) override;
+  bool ReplaceFile(const std::string& path, const std::string& bytes, std::string& error) override;
 
   // The backend's side, for the script engine and the tests: input, the
   // clock and requests to end go in here.

@@ -1,17 +1,22 @@
 #include "platform/sdl/run_program.h"
 
+#include <sys/stat.h>
+
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <memory>
 #include <optional>
 #include <vector>
 
 #include "platform/command_line.h"
 #include "platform/file.h"
 #include "platform/local_date.h"
+#include "platform/recording_target.h"
+#include "platform/replacing_file.h"
 #include "platform/replay_script.h"
 #include "platform/sdl/sdl_machine.h"
 #include "platform/standard_streams.h"
@@ -22,19 +27,24 @@ namespace {
 
 // "NAME HEX" of the file as it is now ("NAME -" when missing): as much of
 // its start as the header's line holds (about 2 KB; a program reads far
-// less of its settings file).
-std::string FileLine(const std::string& name) {
-  std::ifstream in(name, std::ios::binary);
-  if (!in) return name + " -";
+// less of its settings file). It is opened as the program opens it, never
+// waiting on a named pipe; nothing, with `error` set, when it is there but
+// cannot be read.
+std::optional<std::string> FileLine(const std::string& name, std::string& error) {
+  struct stat st {};
+  if (::stat(name.c_str(), &st) != 0 && errno == ENOENT) return name + " -";
+  File file;
+  std::vector<uint8_t> bytes;
+  const size_t room = kMaxScriptLineBytes - std::string("# file:  ").size() - name.size();
+  if (!file.OpenForReading(name) || !file.ReadAt(0, bytes, room / 2)) {
+    error = file.Error();
+    return std::nullopt;
+  }
   std::string hex;
   static const char* kDigits = "0123456789abcdef";
-  const size_t room = kMaxScriptLineBytes - std::string("# file:  ").size() - name.size();
-  char c = 0;
-  size_t n = 0;
-  while (n < room / 2 && in.get(c)) {
-    hex += kDigits[static_cast<unsigned char>(c) >> 4];
-    hex += kDigits[static_cast<unsigned char>(c) & 15];
-    ++n;
+  for (uint8_t b : bytes) {
+    hex += kDigits[b >> 4];
+    hex += kDigits[b & 15];
   }
   return name + ' ' + (hex.empty() ? "-" : hex);
 }
@@ -44,7 +54,8 @@ std::string FileLine(const std::string& name) {
 // before waits until then.
 class Recorder {
  public:
-  Recorder(Machine& machine, std::ofstream out, std::string path, std::string file, bool frames)
+  // `out` is begun on the recording's file; it takes that name at the end.
+  Recorder(Machine& machine, std::unique_ptr<ReplacingFile> out, std::string path, std::string file, bool frames)
       : machine_(machine), out_(std::move(out)), path_(std::move(path)), file_(std::move(file)), frames_(frames) {}
 
   void Take(const InputEvent& e) {
@@ -64,17 +75,18 @@ class Recorder {
     // quarter of a second: a run cut short keeps them.
     constexpr int64_t kFlushMicros = 250'000;
     if ((e.kind != InputEvent::Kind::Move && e.kind != InputEvent::Kind::Poll) || e.micros - flushed_ >= kFlushMicros) {
-      out_.flush();
+      Flush();
       flushed_ = e.micros;
     }
   }
 
+  // The recording whole under its name, the file there before replaced.
   void End() {
     if (failed_) return;
     if (!writer_) Begin(0);
     Write(writer_->Finish(machine_.NowElapsed() - origin_));
-    out_.close();
-    if (!out_) Fail();
+    Flush();
+    if (!failed_ && !out_->Commit()) Fail();
   }
 
  private:
@@ -91,18 +103,25 @@ class Recorder {
     early_.clear();
   }
   void Write(const std::string& text) {
-    if (text.empty() || failed_) return;
-    out_ << text;
-    if (!out_) Fail();
+    if (!failed_) pending_ += text;
+  }
+  // What was written so far reaches the file (a run killed outright keeps
+  // it in the file being written, beside the recording's name).
+  void Flush() {
+    if (failed_ || pending_.empty()) return;
+    if (!out_->Append(pending_)) Fail();
+    pending_.clear();
   }
   void Fail() {
     failed_ = true;
-    machine_.Report(machine_.Info().program + ": cannot write the recording " + path_ + ": " + std::strerror(errno) +
+    machine_.Report(machine_.Info().program + ": cannot write the recording " + path_ + ": " + out_->Error() +
                     "; going on without it");
+    out_->Abandon();
   }
 
   Machine& machine_;
-  std::ofstream out_;
+  std::unique_ptr<ReplacingFile> out_;
+  std::string pending_;
   std::string path_, file_;
   bool frames_;
   bool failed_ = false;
@@ -159,7 +178,8 @@ std::optional<Replay> LoadReplay(const ProgramInfo& info, const std::string& pat
 // The command line: the window's options, the replay read, the recording
 // opened. A status when the program is not to start.
 std::optional<int> ReadCommandLine(int argc, char** argv, const ProgramInfo& info, WindowOptions& window,
-                                   std::optional<Replay>& replay, std::ofstream& recording, std::string& record) {
+                                   std::optional<Replay>& replay, std::unique_ptr<ReplacingFile>& recording,
+                                   std::string& record, std::string& fileLine) {
   const std::vector<Switch> switches{{"whole-pixels", &window.wholePixels}, {"from-menu", &window.messageBoxes}};
   std::string replayPath;
   std::vector<FileOption> files{{"record", &record}};
@@ -180,9 +200,18 @@ std::optional<int> ReadCommandLine(int argc, char** argv, const ProgramInfo& inf
     }
   }
   if (!record.empty()) {
-    recording.open(record, std::ios::binary | std::ios::trunc);
-    if (!recording) {
-      WriteMessage(info.name + ": cannot write the recording " + record + ": " + std::strerror(errno));
+    std::vector<std::string> own = info.alsoWrites;
+    if (!info.file.empty()) own.push_back(info.file);
+    std::string why = WhyNotARecordingTarget(record, own);
+    if (why.empty() && !info.file.empty()) {
+      const auto line = FileLine(info.file, why);
+      if (line) fileLine = *line;
+      if (!line) why = "cannot read " + info.file + " for its line in the recording: " + why;
+    }
+    recording = std::make_unique<ReplacingFile>();
+    if (why.empty() && !recording->Begin(record)) why = recording->Error();
+    if (!why.empty()) {
+      WriteMessage(info.name + ": cannot write the recording " + record + ": " + why);
       return 2;
     }
   }
@@ -194,9 +223,9 @@ std::optional<int> ReadCommandLine(int argc, char** argv, const ProgramInfo& inf
 int RunProgram(int argc, char** argv, const ProgramInfo& info, const std::function<void(Machine&)>& program) {
   WindowOptions window;
   std::optional<Replay> replay;
-  std::ofstream recording;
-  std::string record;
-  if (auto status = ReadCommandLine(argc, argv, info, window, replay, recording, record)) return *status;
+  std::unique_ptr<ReplacingFile> recording;
+  std::string record, fileLine;
+  if (auto status = ReadCommandLine(argc, argv, info, window, replay, recording, record, fileLine)) return *status;
   std::string error;
   auto machine = SdlMachine::Create(info.name, info.title, window, error);
   if (!machine) {
@@ -205,8 +234,8 @@ int RunProgram(int argc, char** argv, const ProgramInfo& info, const std::functi
   }
   machine->SetRunInfo({info.name, info.version, LocalDate()});
   std::optional<Recorder> recorder;
-  if (recording.is_open()) {
-    recorder.emplace(*machine, std::move(recording), record, info.file.empty() ? "" : FileLine(info.file), info.frames);
+  if (recording) {
+    recorder.emplace(*machine, std::move(recording), record, fileLine, info.frames);
     machine->ObserveInput([&recorder](const InputEvent& e) { recorder->Take(e); });
   }
   std::string folder;

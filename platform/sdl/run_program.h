@@ -3,6 +3,7 @@
 // window, the program's run and its exit status.
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "platform/machine.h"
 
@@ -19,6 +20,9 @@ struct ProgramInfo {
   std::string file;
   bool replays = false;
   bool frames = false;
+  // The other files the program writes beside `file`: no recording may
+  // take their names.
+  std::vector<std::string> alsoWrites;
 };
 
 // Handles --help and --version (status 0) or a wrong argument (status 2);
@@ -26,7 +30,8 @@ struct ProgramInfo {
 // WindowOptions); otherwise opens the window (status 1 when there is no
 // display) and runs `program` on the machine until it ends, returning its
 // exit status. With --record FILE the run's input goes to FILE as a replay
-// as it comes; with --replay FILE the replay is played in the window
+// as it comes, in a file beside it that takes its name at the end (FILE
+// may not be one of the program's own files); with --replay FILE the replay is played in the window
 // instead of the user's input (a bad replay: one line and status 2, before
 // anything opens), the program's files kept in a folder of their own that
 // goes at the end.

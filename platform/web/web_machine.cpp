@@ -263,6 +263,11 @@ bool WebMachine::OpenFile(File& file, const std::string& path) {
   return Machine::OpenFile(file, path);
 }
 
+bool WebMachine::ReplaceFile(const std::string& path, const std::string& bytes, std::string& error) {
+  persistDue_ = true;
+  return Machine::ReplaceFile(path, bytes, error);
+}
+
 void WebMachine::PersistAfterSave() {
   // The program's first call after opening the kept file comes after its
   // save: the bytes reach the storage then, before another tab's can be

@@ -84,6 +84,7 @@ class WebMachine : public Machine {
   // The kept file is read afresh from local storage whenever the program
   // opens it, so that a save keeps what other tabs stored meanwhile.
   bool OpenFile(File& file, const std::string& path) override;
+  bool ReplaceFile(const std::string& path, const std::string& bytes, std::string& error) override;
 
  protected:
   void Pump() override;

@@ -42,9 +42,11 @@ grep -q "^VESKA2: cannot write .*VESKA-1.REP: " "$work/refused.err" || { cat "$w
 [ "$(wc -l <"$work/refused.err")" = 1 ] || { cat "$work/refused.err"; exit 1; }
 cmp "$work/written/VESKA.CFG" "$work/refused/VESKA.CFG"
 [ "$(stat -c %s "$work/written/VESKA.CFG")" = 71 ]
-# The replay written is the game itself: replayed, it writes itself again.
+# The replay written is the game itself: replayed, with its record
+# accepted, it writes itself again.
 mkdir "$work/again"
-"$headless" --dir "$work/again" "$work/written/VESKA-1.REP" >/dev/null
+{ cat "$work/written/VESKA-1.REP"; printf 'wait 200\ntype Bia\nwait 60\nkey enter\nwait 200\n'; } >"$work/accepted.rep"
+"$headless" --dir "$work/again" "$work/accepted.rep" >/dev/null
 cmp "$work/written/VESKA-1.REP" "$work/again/VESKA-1.REP"
 
 # The RawVF Player is the name the replay itself typed for the record its

@@ -53,11 +53,12 @@ for level in 1 0; do
   xdotool key --window "$win" Return
   veska_shown "the settings dialog closed"
 done
-# The first click lays the mines; the recording so far, replayed, tells
-# where they are.
+# The first click lays the mines; the recording so far (beside its name
+# until the end), replayed, tells where they are.
 click 256 212
 wait_for "$wait_seconds" click_taken 0 0 || fail "the first click opened nothing"
-{ cat run.rep; printf '# end\nwait 10\nboard\n'; } >"$work/so-far.rep"
+[ ! -e run.rep ] || fail "the recording has its name before the end"
+{ cat .run.rep.??????; printf '# end\nwait 10\nboard\n'; } >"$work/so-far.rep"
 "$vheadless" --dir "$work/again" "$work/so-far.rep" >"$work/first-board.txt" || fail "the partial run does not replay"
 rm -f "$work/again"/*
 [ "$(grep -c . "$work/first-board.txt")" = 9 ] || fail "no easy board after the first click"
@@ -109,9 +110,10 @@ won_board=$(tail -n 9 "$work/end.txt")
 grep -q '\.' <<<"$won_board" && fail "covered cells left on the replayed board"
 
 # ---- The best game's replay: from that game's board to the win, in a
-# folder of its own; replayed there it writes itself again, byte for byte.
+# folder of its own; replayed there, its record accepted, it writes itself
+# again, byte for byte.
 cp VESKA-1.REP "$work/best.rep"
-answer "$work/best.rep" "$work/best" state board >"$work/best.txt"
+answer "$work/best.rep" "$work/best" state board "wait 200" "type Ana" "wait 60" "key enter" "wait 200" >"$work/best.txt"
 grep -q "gameState=3 .* elapsedSeconds=$seconds " "$work/best.txt" ||
   fail "the best game's replay does not win in $seconds s: $(head -1 "$work/best.txt")"
 [ "$(tail -n 9 "$work/best.txt")" = "$won_board" ] || fail "the best game's replay ends on another board"
@@ -148,12 +150,13 @@ cd "$work/run"
 "$tirmol" --whole-pixels --record tirmol.rep 2>>"$work/game.log" &
 game=$!
 find_window TIRMOL $game || fail "no TIRMOL window"
-# rate_shot: the corner with the rate shot, and the recording cut there
-# once it reaches past the shot; fails (to be shot again) when the shot
-# lies across two of TIRMOL's seconds or in its first, before any rate.
+# rate_shot: the corner with the rate shot, and the recording (beside its
+# name until the end) cut there once it reaches past the shot; fails (to
+# be shot again) when the shot lies across two of TIRMOL's seconds or in
+# its first, before any rate.
 cut_recording() {
   cut_status=0
-  python3 "$here/tirmol_cut.py" tirmol.rep "$before" "$after" tirmol.png >"$work/cut-tirmol.rep" ||
+  python3 "$here/tirmol_cut.py" .tirmol.rep.?????? "$before" "$after" tirmol.png >"$work/cut-tirmol.rep" ||
     cut_status=$?
   [ "$cut_status" != 4 ]
 }
