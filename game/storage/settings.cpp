@@ -4,6 +4,7 @@
 
 #include "game/board/board.h"
 #include "platform/file.h"
+#include "platform/files_beside.h"
 
 namespace veska {
 
@@ -122,12 +123,52 @@ SavedState Decode(const std::vector<uint8_t>& bytes) {
 }
 
 namespace {
+
 // How long a save or a load waits for another copy of the game that holds
 // the file: a save takes well under a millisecond.
 constexpr int kLockWaitMillis = 2000;
+
+std::string LockPath(const std::string& path) { return path + kLockFileSuffix; }
+
+// The lock every copy of the game takes to write the file, and to read it
+// whole: on its lock file, which only those who may write can open, so
+// that a program that may only read the file can never hold up a save.
+// Where the lock file cannot be had (a folder the player may not write),
+// the file itself is locked. False when another program held the lock
+// all the while.
+bool LockForWriting(platform::File& lock, platform::File& file, const std::string& path, int waitMillis) {
+  if (lock.OpenLockFile(LockPath(path))) return lock.Lock(true, waitMillis);
+  return file.Writable() && file.Lock(true, waitMillis);
+}
+
+// The 71 bytes of each pending file, in their order.
+std::vector<std::vector<uint8_t>> ReadPendingFiles(const std::vector<std::string>& pending) {
+  std::vector<std::vector<uint8_t>> all;
+  for (const std::string& name : pending) {
+    platform::File file;
+    std::vector<uint8_t> bytes;
+    // A pending file is whole or not there: anything shorter is not one.
+    if (file.OpenForReading(name) && file.ReadAt(0, bytes, kFileSize) && bytes.size() == kFileSize) {
+      all.push_back(std::move(bytes));
+    }
+  }
+  return all;
+}
+
 }  // namespace
 
 bool OpenDirectly(platform::File& file, const std::string& path) { return file.OpenOrCreate(path); }
+
+namespace {
+
+// Takes in a save's bytes: its settings, and the better records.
+void MergeSaved(SavedState& state, const std::vector<uint8_t>& bytes) {
+  const SavedState theirs = Decode(bytes);
+  state.settings = theirs.settings;
+  KeepBetterRecords(state.records, theirs.records);
+}
+
+}  // namespace
 
 SavedState LoadSettings(const std::string& path, std::string& error, const FileOpener& open) {
   error.clear();
@@ -139,13 +180,24 @@ SavedState LoadSettings(const std::string& path, std::string& error, const FileO
   }
   // Not half of another copy's save; should the lock not come, the file is
   // read all the same.
-  file.Lock(false, kLockWaitMillis);
+  platform::File lock;
+  const bool locked = LockForWriting(lock, file, path, kLockWaitMillis);
   if (!file.ReadAt(0, bytes, kFileSize)) {
     error = path + ": cannot read the settings file: " + file.Error() + " (using the defaults)";
     bytes.clear();
   }
-  file.Close();
-  return Decode(bytes);
+  SavedState state = Decode(bytes);
+  // Saves that could not have the lock in their time wait beside the file:
+  // they are taken in now (the better records, and the settings of the
+  // last), and written to the file when this load has the lock; otherwise
+  // they stay for the next start, and this run's saves keep them too.
+  const std::vector<std::string> pending = platform::FilesBeside(path, kPendingFileInfix);
+  if (pending.empty()) return state;
+  for (const auto& saved : ReadPendingFiles(pending)) MergeSaved(state, saved);
+  if (locked && error.empty() && file.Writable() && file.WriteAt(0, Encode(state)) && file.Sync()) {
+    platform::RemoveFiles(pending);
+  }
+  return state;
 }
 
 bool SaveSettings(const std::string& path, SavedState& state, std::string& error, const FileOpener& open) {
@@ -160,12 +212,25 @@ bool SaveSettings(const std::string& path, SavedState& state, std::string& error
   // An empty file holds no records; a file that cannot be read now keeps
   // the program's own.
   std::vector<uint8_t> now;
-  bool written = file.Lock(true, kLockWaitMillis);
-  if (written) {
-    if (file.ReadAt(0, now, kFileSize) && !now.empty()) KeepBetterRecords(state.records, Decode(now).records);
-    written = file.WriteAt(0, Encode(state));
-    file.Unlock();
+  platform::File lock;
+  if (!LockForWriting(lock, file, path, kLockWaitMillis)) {
+    // Another program holds the lock (stopped, or hung): what this save
+    // holds waits beside the file, whole, until a start can merge it.
+    const std::vector<uint8_t> bytes = Encode(state);
+    std::string made, why;
+    if (platform::WriteNewFileBeside(path, kPendingFileInfix, std::string(bytes.begin(), bytes.end()), made, why)) {
+      error = path + ": another program keeps it locked; the settings and best times are kept in " + made +
+              " until the next start";
+    } else {
+      error = path + ": another program keeps it locked, and " + path + kPendingFileInfix +
+              "... cannot be written: " + why + "; the settings and best times were not saved";
+    }
+    return false;
   }
+  if (file.ReadAt(0, now, kFileSize) && !now.empty()) KeepBetterRecords(state.records, Decode(now).records);
+  const bool written = file.WriteAt(0, Encode(state));
+  lock.Close();
+  file.Unlock();
   if (!written || !file.Sync() || !file.Close()) {
     error = path + ": cannot write the settings file: " + file.Error() + "; the settings and best times were not saved";
     return false;

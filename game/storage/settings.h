@@ -37,6 +37,10 @@ struct SavedState {
 
 inline constexpr const char* kSettingsFileName = "VESKA.CFG";
 inline constexpr size_t kFileSize = 71;
+// Beside the file: the lock every save takes ("VESKA.CFG.lock"), and the
+// saves that could not have it in time ("VESKA.CFG.pending-XXXXXX").
+inline constexpr const char* kLockFileSuffix = ".lock";
+inline constexpr const char* kPendingFileInfix = ".pending-";
 
 // "Anônimo" padded with blanks.
 Name DefaultName();
@@ -71,7 +75,9 @@ bool OpenDirectly(platform::File& file, const std::string& path);
 
 // Reads `path`, creating it empty when missing. Never fails: on a system
 // error it returns the state of an empty file and sets `error` to a line for
-// the user; a file that can be read but not written is still read.
+// the user; a file that can be read but not written is still read. Saves
+// left pending beside it are taken in (and written to it, and removed,
+// when the lock can be had).
 SavedState LoadSettings(const std::string& path, std::string& error, const FileOpener& open = OpenDirectly);
 // Keeps in `mine`, per level, the better of its record and `theirs`: the
 // lower time; on a tie, theirs.
@@ -81,8 +87,12 @@ void KeepBetterRecords(Records& mine, const Records& theirs);
 // it) and makes them reach the disk. The records the file holds now are
 // read first and the better of each level kept, in `state` too, so that
 // another copy of the game that saved meanwhile loses nothing; the
-// settings written are `state`'s. Returns false with `error` set when the
-// bytes were not kept.
+// settings written are `state`'s. Every save holds the lock of the lock
+// file beside it meanwhile; a program that may only read the file cannot
+// take that lock. Returns false with `error` set when the bytes were not
+// written; when only the lock could not be had (another program held it
+// for two seconds), the bytes are kept in a pending file beside it, which
+// the next load takes in, and `error` names it.
 bool SaveSettings(const std::string& path, SavedState& state, std::string& error,
                   const FileOpener& open = OpenDirectly);
 

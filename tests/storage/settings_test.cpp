@@ -9,8 +9,10 @@
 
 #include <csignal>
 #include <filesystem>
+#include <memory>
 #include <thread>
 
+#include "platform/files_beside.h"
 #include "tests/support/support.h"
 
 using testing_support::ReadFile;
@@ -239,11 +241,12 @@ TEST(Settings, ASaveKeepsTheBetterRecordOfTheFileAndTheProgram) {
 
 namespace {
 
-// Another program's lock of the whole file, as a saving copy of the game
-// holds it, until the end of the scope.
+// Another copy's lock of the settings file's lock file, as a saving copy
+// of the game holds it, until the end of the scope.
 class HeldLock {
  public:
-  explicit HeldLock(const std::string& path) : fd_(open(path.c_str(), O_RDWR)) {
+  explicit HeldLock(const std::string& path)
+      : fd_(open((path + veska::kLockFileSuffix).c_str(), O_WRONLY | O_CREAT, 0222)) {
     struct flock lock {};
     lock.l_type = F_WRLCK;
     lock.l_whence = SEEK_SET;
@@ -297,20 +300,117 @@ TEST(Settings, ASaveWaitsForAnotherSavesLockAndThenKeepsItsRecord) {
   EXPECT_EQ(back.records.bestTime[1], 50);
 }
 
-TEST(Settings, ALockThatIsNeverGivenBackFailsTheSaveAfterAWhile) {
+TEST(Settings, ALockThatIsNeverGivenBackKeepsTheSavePendingUntilTheNextStart) {
   TempDir dir;
   const std::string path = dir.File("VESKA.CFG");
-  WriteFile(path, {});
-  HeldLock other(path);
-  ASSERT_TRUE(other.taken());
+  auto before = FileBytes(0, 9, 9, 10);
+  AddRecord(before, 30, "OLD");
+  AddRecord(before, 999, "An\x93nimo");
+  AddRecord(before, 999, "An\x93nimo");
+  WriteFile(path, before);
+  auto other = std::make_unique<HeldLock>(path);
+  ASSERT_TRUE(other->taken());
   veska::SavedState s;
+  s.settings = {1, 16, 16, 40};
+  s.records.bestTime[1] = 50;
+  s.records.bestName[1] = veska::MakeName("MINE");
   std::string error;
   EXPECT_FALSE(SaveSettings(path, s, error));
-  EXPECT_NE(error.find("another program keeps it locked; the settings and best times were not saved"),
+  EXPECT_NE(error.find("VESKA.CFG: another program keeps it locked; the settings and best times are kept in " + path +
+                       ".pending-"),
             std::string::npos)
       << error;
-  EXPECT_EQ(ReadFile(path).size(), 0u);
-  // Loading does not wait for ever either: the file is read all the same.
-  LoadSettings(path, error);
-  EXPECT_EQ(error, "");
+  EXPECT_NE(error.find("until the next start"), std::string::npos) << error;
+  EXPECT_EQ(ReadFile(path), before) << "written while another copy held the lock";
+  // A start while the lock is still held takes the pending save in, after
+  // a while, without writing; one after it was given back writes it.
+  for (bool held : {true, false}) {
+    if (!held) other.reset();
+    error.clear();
+    const auto loaded = LoadSettings(path, error);
+    EXPECT_EQ(error, "") << held;
+    EXPECT_EQ(loaded.records.bestTime[0], 30) << held;
+    EXPECT_EQ(loaded.records.bestTime[1], 50) << held;
+    EXPECT_EQ(loaded.settings.level, 1) << held;
+    EXPECT_EQ(veska::Decode(ReadFile(path)).records.bestTime[1], held ? 999 : 50) << held;
+    EXPECT_EQ(platform::FilesBeside(path, veska::kPendingFileInfix).size(), held ? 1u : 0u) << held;
+  }
+  EXPECT_EQ(veska::Decode(ReadFile(path)).settings.level, 1);
+}
+
+TEST(Settings, NoReaderOrStoppedCopyCostsARecord) {
+  // Whatever holds a lock while this copy saves: a program that may only
+  // read the file holding a shared lock on it (or trying to on the lock
+  // file), another copy stopped while it holds the lock. Each record set
+  // meanwhile is on the disk in the end.
+  const bool root = geteuid() == 0;
+  const struct {
+    const char* what;
+    bool stopped;  // a copy stopped in the lock; else a reader
+  } cases[] = {{"a reader's shared lock", false}, {"a copy stopped while it holds the lock", true}};
+  for (const auto& c : cases) {
+    TempDir dir;
+    const std::string path = dir.File("VESKA.CFG");
+    WriteFile(path, {});
+    {
+      // The lock file is there as the first save made it.
+      veska::SavedState first;
+      std::string error;
+      ASSERT_TRUE(SaveSettings(path, first, error)) << error;
+    }
+    chmod(dir.path().c_str(), 0755);
+    chmod(path.c_str(), 0644);
+    int ready[2];
+    ASSERT_EQ(pipe(ready), 0);
+    const pid_t child = fork();
+    if (child == 0) {
+      close(ready[0]);
+      char answer = 'y';
+      if (c.stopped) {
+        HeldLock lock(path);
+        answer = lock.taken() ? 'y' : 'n';
+        if (write(ready[1], &answer, 1) != 1) _exit(1);
+        raise(SIGSTOP);
+        _exit(0);
+      }
+      // A reader: no permission to write the file nor the lock file
+      // (given up root where it is root).
+      if (root && (setgid(65534) != 0 || setuid(65534) != 0)) answer = 'n';
+      const int fd = open(path.c_str(), O_RDONLY);
+      struct flock lock {};
+      lock.l_type = F_RDLCK;
+      lock.l_whence = SEEK_SET;
+      if (fd < 0 || fcntl(fd, F_OFD_SETLK, &lock) != 0) answer = 'n';
+      // On the lock file it cannot even open.
+      const int lockFd = open((path + veska::kLockFileSuffix).c_str(), O_RDONLY);
+      if (lockFd >= 0 && fcntl(lockFd, F_OFD_SETLK, &lock) == 0) answer = 'l';
+      if (write(ready[1], &answer, 1) != 1) _exit(1);
+      pause();
+      _exit(0);
+    }
+    close(ready[1]);
+    char answer = 0;
+    ASSERT_EQ(read(ready[0], &answer, 1), 1) << c.what;
+    close(ready[0]);
+    if (!c.stopped && answer == 'n') {
+      kill(child, SIGKILL);
+      waitpid(child, nullptr, 0);
+      GTEST_SKIP() << "cannot run a reader that may not write the file";
+    }
+    EXPECT_EQ(answer, 'y') << c.what << ": the reader locked the lock file";
+    veska::SavedState mine;
+    mine.records.bestTime[2] = 77;
+    mine.records.bestName[2] = veska::MakeName("MINE");
+    std::string error;
+    const bool saved = SaveSettings(path, mine, error);
+    EXPECT_EQ(saved, !c.stopped) << c.what << ": " << error;
+    if (!c.stopped) {
+      EXPECT_EQ(veska::Decode(ReadFile(path)).records.bestTime[2], 77) << c.what;
+    }
+    // The stopped copy goes on (and ends); the next start keeps the record.
+    kill(child, c.stopped ? SIGCONT : SIGKILL);
+    waitpid(child, nullptr, 0);
+    LoadSettings(path, error);
+    EXPECT_EQ(veska::Decode(ReadFile(path)).records.bestTime[2], 77) << c.what << ": the record on disk afterwards";
+  }
 }
