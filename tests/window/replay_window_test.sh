@@ -196,6 +196,33 @@ window, shot = pixels(sys.argv[1]), pixels(sys.argv[2])
 bad = [(x, y) for x in range(42) for y in range(9, 19) if window[x, y] != shot[x * 360 // 640, y]]
 sys.exit(1 if bad else 0)
 PY
+# ---- A recording onto a full disk: the fault named, the old recording
+# kept, the game going on to its usual end. On a file system of the test's
+# own, which only root can mount.
+if [ "$(id -u)" = 0 ] && mkdir "$work/full" && mount -t tmpfs -o size=64k tmpfs "$work/full" 2>/dev/null; then
+  trap 'kill $game $xvfb 2>/dev/null || true; umount "$work/full" 2>/dev/null || true
+        [ -n "${KEEP:-}" ] || rm -rf "$work"' EXIT
+  echo "the last run, whole" >"$work/full/full.rep"
+  dd if=/dev/zero of="$work/full/filler" bs=4096 2>/dev/null || true
+  "$veska" --record "$work/full/full.rep" 2>"$work/full.err" &
+  game=$!
+  find_window VESKA2 $game || fail "no VESKA2 window for the recording on a full disk"
+  veska_shown "the game recording onto a full disk"
+  click 600 400
+  wait_for "$wait_seconds" grep -q "No space left on device" "$work/full.err" ||
+    fail "no word of the full disk: $(cat "$work/full.err")"
+  kill -TERM $game
+  wait $game || fail "VESKA2 recording onto a full disk ended with status $?"
+  game=""
+  grep -q "^VESKA2: cannot write the recording $work/full/full.rep: No space left on device; going on without it$" \
+    "$work/full.err" || fail "the full disk's message: $(cat "$work/full.err")"
+  [ "$(cat "$work/full/full.rep")" = "the last run, whole" ] || fail "the old recording was lost on the full disk"
+  [ -z "$(find "$work/full" -name '.full.rep.*')" ] || fail "the unfinished recording was left on the full disk"
+  umount "$work/full"
+else
+  echo "SKIPPED the recording onto a full disk: mounting a file system of the test's own needs root"
+fi
+
 frames=$(grep -o '^frames [0-9]*' tirmol.rep | awk '{n += $2} END {print n}')
 echo "replays: VESKA2 game won in $seconds s, $(stat -c %s VESKA-1.REP) bytes of best-game replay," \
   "$(stat -c %s run.rep) of the run; TIRMOL $frames frames (shown rate $rate), $(stat -c %s tirmol.rep) bytes"
