@@ -39,7 +39,8 @@ for locale in C C.UTF-8; do
   # Keysyms that Xvfb's keymap lacks: ç, ö, ã, € (in the recording as the
   # code page's ç and ö, ã folded to a, € dropped), then a plain x.
   xdotool key --window "$win" ccedilla odiaeresis atilde EuroSign x
-  taken() { grep -q '^type x$' keys.rep; }
+  # The recording is beside its name until the end.
+  taken() { grep -qs '^type x$' .keys.rep.??????; }
   wait_for "$wait_seconds" taken || fail "the keys were not taken under $locale"
   # The game still answers: a click opens the top-left cell.
   xdotool mousemove --window "$win" 256 212 click 1 mousemove --window "$win" 600 400
