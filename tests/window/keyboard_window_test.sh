@@ -52,9 +52,10 @@ arrow_at 1 1 "the arrow back on cell 1,1"
 key space
 wait_for "$wait_seconds" click_taken 1 1 || fail "Space did not open the cell under the arrow"
 
-# The board, from the recording so far replayed; then every click the win
-# needs, by arrows and Space, each taken before the next.
-{ cat run.rep; printf '# end\nwait 10\nboard\n'; } >"$work/so-far.rep"
+# The board, from the recording so far (beside its name until the end)
+# replayed; then every click the win needs, by arrows and Space, each taken
+# before the next.
+{ cat .run.rep.??????; printf '# end\nwait 10\nboard\n'; } >"$work/so-far.rep"
 "$vheadless" --dir "$work/again" "$work/so-far.rep" >"$work/first-board.txt" || fail "the partial run does not replay"
 rm -f "$work/again"/*
 [ "$(grep -c . "$work/first-board.txt")" = 9 ] || fail "no easy board after the first click"
