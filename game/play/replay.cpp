@@ -6,6 +6,7 @@
 #include <iterator>
 
 #include "game/play/game.h"
+#include "game/play/player_messages.h"
 #include "game/window/layout.h"
 #include "platform/script_line.h"
 
@@ -66,7 +67,7 @@ void Game::TakeBestGameReplay() {
   const std::string path = machine_.FilePath("VESKA-" + std::to_string(settings_.level + 1) + ".REP");
   auto script = recorder_.Script(ReplayedGameLine({settings_, geometry_.BoardLeft(), geometry_.BoardTop()}));
   if (!script) {
-    machine_.Report("VESKA2: the game was too long to keep its replay in " + path);
+    machine_.ReportToPlayer("VESKA2: the game was too long to keep its replay in " + path, ReplayTooLongText(path));
     bestReplay_.reset();
     return;
   }
@@ -82,13 +83,14 @@ void Game::WriteBestGameReplay() {
   // since this game was won: the file keeps that one, and this game is
   // not the level's best.
   if (records_.bestTime[static_cast<size_t>(replay.level)] != replay.seconds) {
-    machine_.Report("VESKA2: the record of " + std::to_string(replay.seconds) +
-                    " s was beaten meanwhile by another copy of the game; its replay was not kept");
+    machine_.ReportToPlayer("VESKA2: the record of " + std::to_string(replay.seconds) +
+                                " s was beaten meanwhile by another copy of the game; its replay was not kept",
+                            ReplayBeatenText(replay.seconds));
     return;
   }
   std::string error;
   if (!machine_.ReplaceFile(replay.path, replay.script, error)) {
-    machine_.Report("VESKA2: cannot write " + replay.path + ": " + error);
+    machine_.ReportToPlayer("VESKA2: cannot write " + replay.path + ": " + error, CannotSaveReplayText(replay.path));
   }
 }
 
