@@ -7,6 +7,18 @@
 
 namespace platform {
 
+namespace {
+
+// A signal the program was started with ignored (nohup's SIGHUP, a parent's
+// choice) stays ignored: blocked, it would be held and taken as an end.
+void AddUnlessIgnored(sigset_t& set, int s) {
+  struct sigaction now {};
+  if (sigaction(s, nullptr, &now) == 0 && now.sa_handler == SIG_IGN) return;
+  sigaddset(&set, s);
+}
+
+}  // namespace
+
 sigset_t BlockEndingSignals() {
   sigset_t set;
   sigemptyset(&set);
@@ -28,10 +40,10 @@ sigset_t BlockEndingSignals() {
            SIGSTKFLT,
 #endif
        }) {
-    sigaddset(&set, s);
+    AddUnlessIgnored(set, s);
   }
   // The real-time signals the C library leaves to programs end one too.
-  for (int s = SIGRTMIN; s <= SIGRTMAX; ++s) sigaddset(&set, s);
+  for (int s = SIGRTMIN; s <= SIGRTMAX; ++s) AddUnlessIgnored(set, s);
   pthread_sigmask(SIG_BLOCK, &set, nullptr);
   return set;
 }

@@ -11,7 +11,8 @@ namespace platform {
 // included), but SIGINT and SIGTERM, which the windowing library turns into
 // its own request to end, SIGPIPE, which the program ignores, and the
 // faults a thread causes itself (SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGTRAP,
-// SIGSYS, SIGABRT). Returns that set, for TakeEndingSignal.
+// SIGSYS, SIGABRT). A signal the process was started with ignored stays
+// ignored. Returns that set, for TakeEndingSignal.
 sigset_t BlockEndingSignals();
 // True once one of `set` has come: it is taken, without waiting.
 bool TakeEndingSignal(const sigset_t& set);

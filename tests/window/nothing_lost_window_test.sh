@@ -100,9 +100,11 @@ settings_file "3 9 24 10" "a message to a closed stderr"
 # Every signal that would end the process ends the game as SIGTERM does:
 # what the open dialog's close would apply is applied and saved, status 0
 # (SIGQUIT dumps no core).
+# (A background job of a script starts with SIGQUIT ignored; a terminal's
+# Ctrl+\ reaches a program that has it at its default.)
 for signal in QUIT USR1 USR2 ALRM VTALRM XCPU RTMIN+3; do
   rm -f VESKA.CFG
-  start
+  start --default-signal=QUIT
   click 300 145
   dialog_shown "the settings dialog"
   click 270 229
@@ -111,6 +113,22 @@ for signal in QUIT USR1 USR2 ALRM VTALRM XCPU RTMIN+3; do
   ended 0 "SIG$signal in the settings dialog"
   settings_file "1 16 16 40" "SIG$signal with Medio chosen"
 done
+
+# A signal the game was started with ignored (nohup's SIGHUP, a parent's
+# SIGUSR1) stays ignored: the game goes on to open a dialog after them.
+rm -f VESKA.CFG
+(trap '' HUP USR1 && exec "$bin" 2>>"$work/game.log") &
+game=$!
+find_window VESKA2 $game || fail "no window with SIGHUP and SIGUSR1 ignored"
+move_to_corner
+veska_shown "the picture in the corner"
+kill -s HUP $game
+kill -s USR1 $game
+click 300 145
+dialog_shown "the settings dialog after the ignored signals"
+kill -0 $game 2>/dev/null || fail "an ignored SIGHUP or SIGUSR1 ended the game"
+kill -TERM $game
+ended 0 "SIGTERM after the ignored signals"
 
 # The display lost while a dialog is open ends as SIGTERM does: what the
 # dialog's close would apply is applied and saved. The X server ends...
