@@ -17,9 +17,10 @@ foreach(dir ${FOLDERS})
     set(dir "${prefix}/${dir}")
   endif()
   get_filename_component(dir "${dir}" ABSOLUTE)
-  # The folder and its parents not there yet, up to the prefix (an absolute
-  # folder may lie outside it: /usr/games).
-  while(NOT dir STREQUAL prefix AND NOT dir STREQUAL "/" AND NOT IS_DIRECTORY "$ENV{DESTDIR}${dir}")
+  # The folder and its parents not there yet, the prefix among them when
+  # this install makes it (an absolute folder may lie outside it:
+  # /usr/games).
+  while(NOT dir STREQUAL "/" AND NOT IS_DIRECTORY "$ENV{DESTDIR}${dir}")
     list(APPEND made "${dir}")
     get_filename_component(dir "${dir}" DIRECTORY)
   endwhile()

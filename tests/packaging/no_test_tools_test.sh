@@ -51,6 +51,7 @@ PATH=$dir/bin make -s -C "$source" uninstall BUILD="$dir/build" PREFIX=/usr DEST
 [ -x "$dir/rel/usr/games/VESKA2" ] || fail "the refused make uninstall removed VESKA2"
 PATH=$dir/bin make -s -C "$source" uninstall BUILD="$dir/build" PREFIX="$dir/local" DESTDIR="$dir/rel" >/dev/null
 [ ! -e "$dir/rel/usr" ] || fail "left after make uninstall: $(cd "$dir/rel/usr" && find . | head)"
-[ -z "$(ls -A "$dir/rel$dir/local")" ] ||
-  fail "left after make uninstall: $(cd "$dir/rel$dir/local" && find . -mindepth 1 | head)"
+# The prefix too, which the install made.
+[ ! -e "$dir/rel$dir/local" ] ||
+  fail "left after make uninstall: $(cd "$dir/rel$dir" && find local | head)"
 echo "built without the test tools, installed without apt-get"
