@@ -178,6 +178,25 @@ export async function phoneTests(t) {
     await page.context().close();
   });
 
+  await check("phone: the view keeps the pointer the arrow keys move in sight", async () => {
+    const page = await open("/?time=12:00:00", portrait);
+    await chooseLevel(page, 2, byTap);
+    const s = await firstTap(page);
+    // From cell 4,4 to the right edge's side, down, and back to the left
+    // edge: the cell under the pointer in sight after each run of keys.
+    let [c, r] = [4, 4];
+    for (const [key, n, dc, dr] of [["ArrowRight", 20, 1, 0], ["ArrowDown", 11, 0, 1], ["ArrowLeft", 24, -1, 0]]) {
+      for (let i = 0; i < n; ++i) await page.keyboard.press(key);
+      [c, r] = [c + dc * n, r + dr * n];
+      const [x, y] = centreOf(s, c, r);
+      await until(page, "pointerX", x);
+      await until(page, "pointerY", y);
+      await page.waitForFunction(([x, y]) => window.veska.toPage(x - 7, y - 7).visible &&
+                                             window.veska.toPage(x + 7, y + 7).visible, [x, y], {timeout: 3000});
+    }
+    await page.context().close();
+  });
+
   await check("phone: TIRMOL fills the width in portrait, and a tap ends it", async () => {
     const page = await open("/tirmol.html", portrait);
     const box = await page.locator("#screen").boundingBox();

@@ -60,6 +60,7 @@ class VeskaPageRun {
     this.view = null;
     this.typing = null;
     this.grab = null;  // where a press drags the program's window, [l, t, r, b]
+    this.followPointer = false;  // the view keeps the pointer the keys move in sight
     this.board = null;  // the board's cells while no dialog is open, [l, t, r, b]
     // Once a replay has played, starting again opens the game.
     this.restart.addEventListener("click", () => {
@@ -189,6 +190,7 @@ class VeskaPageRun {
     this.listenForLayout();
     VeskaPointer.attach(this.canvas, e => this.push(e), this.view, {
       down: e => {
+        this.followPointer = false;
         this.wakeAudio();
         e.preventDefault();
         this.typing.focus();  // in the tap itself, so that the on-screen keyboard may come up
@@ -277,6 +279,7 @@ class VeskaPageRun {
   // browser meaning, so that F5, Ctrl+R, Ctrl+plus, Alt+Left work.
   key(e) {
     this.wakeAudio();
+    if (e.key.startsWith("Arrow")) this.followPointer = true;
     if (e.key === "Enter" && e.altKey) {
       this.fullScreen();
       e.preventDefault();
@@ -436,6 +439,14 @@ class VeskaPageRun {
       this.shownBorder = border;
       this.wrapper.style.background = "#" + ((border & 0xFF) << 16 | (border & 0xFF00) | (border >> 16 & 0xFF))
           .toString(16).padStart(6, "0");
+    }
+    // On a phone's part of the window, the pointer an arrow key moved stays
+    // in sight, until a finger comes down.
+    if (this.followPointer && this.view.phone) {
+      queueMicrotask(() => {
+        const at = /pointerX=(\d+) pointerY=(\d+)/.exec(window.veska.query("state"));
+        if (at) this.view.showCell(+at[1], +at[2]);
+      });
     }
     if (this.announce) this.announce.presented();
     window.veskaPresents = (window.veskaPresents || 0) + 1;

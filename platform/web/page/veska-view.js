@@ -149,6 +149,19 @@ class VeskaPictureView {
     this.windowOnly();
   }
 
+  // The view moves as little as it must to show the 16-pixel cell around
+  // screen point (x, y), as the keys move the pointer.
+  showCell(x, y) {
+    if (!this.canPan()) return;
+    const c = this.clip.getBoundingClientRect(), s = this.fit * this.zoom;
+    const a = this.toPage(x - 8, y - 8), b = this.toPage(x + 8, y + 8);
+    const by = (lo, hi, from, to) => (lo < from ? lo - from : hi > to ? Math.min(hi - to, lo - from) : 0);
+    const dx = by(a.x, b.x, c.left, c.right), dy = by(a.y, b.y, c.top, c.bottom);
+    if (!dx && !dy) return;
+    this.centre = [this.centre[0] + dx / s, this.centre[1] + dy / s];
+    this.windowOnly();
+  }
+
   // The screen point (x, y) under the client point (px, py).
   screenAt(px, py) {
     const r = this.canvas.getBoundingClientRect();
