@@ -60,6 +60,11 @@ export async function phoneTests(t) {
     const s = await firstTap(page);
     await page.tap("#flagmode");
     expect(await page.getAttribute("#flagmode", "aria-pressed"), "true", "the toggle after a tap");
+    // The keys are the game's again: Space clicks at the pointer, and
+    // leaves the toggle as it is.
+    await page.keyboard.press(" ");
+    await settle(page);
+    expect(await page.getAttribute("#flagmode", "aria-pressed"), "true", "the toggle after Space");
     const [a, b] = (await covered(page)).filter(c => !c[2]);
     await tap(page, ...centreOf(s, a[0], a[1]));
     await tap(page, ...centreOf(s, b[0], b[1]), 600);

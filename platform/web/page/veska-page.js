@@ -233,11 +233,13 @@ class VeskaPageRun {
       this.flagMode = !this.flagMode;
       toggle.setAttribute("aria-pressed", String(this.flagMode));
       this.storage.write(kFlagModeKey, this.flagMode ? "1" : "0");
+      this.keysToGame(toggle);
     });
     for (const ms of kHoldChoices) select.add(new Option(ms + " ms", String(ms), false, ms === this.holdMs));
     select.addEventListener("change", () => {
       this.holdMs = +select.value;
       this.storage.write(kHoldKey, select.value);
+      this.keysToGame(select);
     });
   }
 
@@ -257,6 +259,12 @@ class VeskaPageRun {
     watchRatio();
   }
 
+  // A control of the bar that was used gives the keys back to the game.
+  keysToGame(control) {
+    control.blur();
+    this.typing.focus();
+  }
+
   fullScreen() {
     if (document.fullscreenElement) document.exitFullscreen();
     else if (document.documentElement.requestFullscreen) document.documentElement.requestFullscreen();
@@ -268,8 +276,7 @@ class VeskaPageRun {
     const button = this.$("fullscreen");
     button.addEventListener("click", () => {
       this.fullScreen();
-      button.blur();
-      this.typing.focus();
+      this.keysToGame(button);
     });
     window.addEventListener("keydown", e => this.key(e));
   }
