@@ -58,6 +58,12 @@ bool WriteNewFileBeside(const std::string& path, const std::string& infix, std::
   return true;
 }
 
+bool MoveOver(const std::string& from, const std::string& to) {
+  if (::rename(from.c_str(), to.c_str()) != 0) return false;
+  SyncFolderOf(to);
+  return true;
+}
+
 void RemoveFiles(const std::vector<std::string>& paths) {
   for (const std::string& path : paths) ::unlink(path.c_str());
 }

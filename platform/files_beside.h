@@ -18,6 +18,9 @@ std::vector<std::string> FilesBeside(const std::string& path, const std::string&
 bool WriteNewFileBeside(const std::string& path, const std::string& infix, std::string_view bytes, std::string& made,
                         std::string& error);
 
+// Renames `from` over `to` (both in one folder), the folder's change made
+// to reach the disk; false when the system refused.
+bool MoveOver(const std::string& from, const std::string& to);
 // Removes the files named (those already gone are no fault).
 void RemoveFiles(const std::vector<std::string>& paths);
 

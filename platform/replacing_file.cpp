@@ -18,15 +18,14 @@ std::string FolderOf(const std::string& path) {
   return slash == 0 ? std::string("/") : path.substr(0, slash);
 }
 
-// Makes the folder's new entries reach the disk, where the system can.
-void SyncFolder(const std::string& folder) {
-  const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+}  // namespace
+
+void SyncFolderOf(const std::string& path) {
+  const int fd = ::open(FolderOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (fd < 0) return;
   ::fsync(fd);
   ::close(fd);
 }
-
-}  // namespace
 
 ReplacingFile::~ReplacingFile() { Abandon(); }
 
@@ -103,7 +102,7 @@ bool ReplacingFile::Finish(const std::string& name, bool replace) {
   }
   fd_ = -1;
   temporary_.clear();
-  SyncFolder(FolderOf(name));
+  SyncFolderOf(name);
   return true;
 }
 

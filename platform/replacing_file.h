@@ -49,6 +49,10 @@ class ReplacingFile {
   std::string path_, temporary_, error_;
 };
 
+// Makes the changes to the entries of `path`'s folder reach the disk,
+// where the system can.
+void SyncFolderOf(const std::string& path);
+
 // The whole of `bytes` as the file `path`, as above. False with `error`
 // set to the system's reason.
 bool ReplaceFile(const std::string& path, std::string_view bytes, std::string& error);

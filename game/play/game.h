@@ -161,6 +161,12 @@ class Game {
   // the level's best (not another copy's better or equal one); a failure
   // is reported and the game goes on.
   void WriteBestGameReplay();
+  // After a save kept pending (another program held the lock): the replay
+  // taken waits beside its name with the record's time, and ...
+  void KeepBestGameReplayPending();
+  // ... a start that wrote the pending saves to the file gives the name to
+  // the replay of each level's record the file keeps, and removes the rest.
+  void PlacePendingReplays();
 
   // ---- The dialogs' commands (commands.cpp)
   // True when it started a new game.

@@ -8,6 +8,7 @@
 #include "game/play/game.h"
 #include "game/play/player_messages.h"
 #include "game/window/layout.h"
+#include "platform/files_beside.h"
 #include "platform/script_line.h"
 
 namespace veska {
@@ -63,8 +64,20 @@ void Game::StartReplayedGame() {
   NewGame();
 }
 
+namespace {
+
+// A pending replay waits beside its name as "VESKA-N.REP.pending-S-XXXXXX",
+// S the record's seconds.
+std::string PendingReplayInfix(int seconds) { return kPendingFileInfix + std::to_string(seconds) + "-"; }
+
+std::string ReplayPath(const platform::Machine& machine, int level) {
+  return machine.FilePath("VESKA-" + std::to_string(level + 1) + ".REP");
+}
+
+}  // namespace
+
 void Game::TakeBestGameReplay() {
-  const std::string path = machine_.FilePath("VESKA-" + std::to_string(settings_.level + 1) + ".REP");
+  const std::string path = ReplayPath(machine_, settings_.level);
   auto script = recorder_.Script(ReplayedGameLine({settings_, geometry_.BoardLeft(), geometry_.BoardTop()}));
   if (!script) {
     machine_.ReportToPlayer("VESKA2: the game was too long to keep its replay in " + path, ReplayTooLongText(path));
@@ -91,6 +104,36 @@ void Game::WriteBestGameReplay() {
   std::string error;
   if (!machine_.ReplaceFile(replay.path, replay.script, error)) {
     machine_.ReportToPlayer("VESKA2: cannot write " + replay.path + ": " + error, CannotSaveReplayText(replay.path));
+  }
+}
+
+void Game::KeepBestGameReplayPending() {
+  if (!bestReplay_) return;
+  std::string made, error;
+  if (!platform::WriteNewFileBeside(bestReplay_->path, PendingReplayInfix(bestReplay_->seconds), bestReplay_->script,
+                                    made, error)) {
+    machine_.Report("VESKA2: cannot keep the replay beside " + bestReplay_->path + ": " + error);
+  }
+}
+
+void Game::PlacePendingReplays() {
+  // Only once the pending saves are in the file: until then it does not
+  // hold their records.
+  if (!platform::FilesBeside(settingsPath_, kPendingFileInfix).empty()) return;
+  for (int level = 0; level < 3; ++level) {
+    const std::string path = ReplayPath(machine_, level);
+    std::vector<std::string> pending = platform::FilesBeside(path, kPendingFileInfix);
+    if (pending.empty()) continue;
+    // The newest of the replays of the record the file keeps takes the
+    // name; the others (records beaten since) go.
+    const std::string ours = path + PendingReplayInfix(records_.bestTime[static_cast<size_t>(level)]);
+    for (auto it = pending.rbegin(); it != pending.rend(); ++it) {
+      if (it->compare(0, ours.size(), ours) != 0) continue;
+      if (!platform::MoveOver(*it, path)) machine_.Report("VESKA2: cannot write " + path + " from " + *it);
+      pending.erase(std::next(it).base());
+      break;
+    }
+    platform::RemoveFiles(pending);
   }
 }
 

@@ -31,11 +31,12 @@ FileOpener Game::OpenFileThroughMachine() {
 }
 
 bool Game::WriteSettingsFile() {
-  std::string error;
-  if (SaveSettings(settingsPath_, saved_, error, OpenFileThroughMachine())) {
+  std::string error, pending;
+  if (SaveSettings(settingsPath_, saved_, error, OpenFileThroughMachine(), &pending)) {
     WriteBestGameReplay();
     return true;
   }
+  if (!pending.empty()) KeepBestGameReplayPending();
   machine_.ReportToPlayer("VESKA2: " + error, CannotSaveSettingsText(settingsPath_));
   return false;
 }

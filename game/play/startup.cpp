@@ -20,6 +20,7 @@ void Game::StartUp() {
   std::string error;
   saved_ = LoadSettings(settingsPath_, error, OpenFileThroughMachine());
   if (!error.empty()) machine_.ReportToPlayer("VESKA2: " + error, CannotReadSettingsText(settingsPath_));
+  PlacePendingReplays();
   screen_.EnterGraphicsMode();
   BuildPictures(screen_, data_, font_, pictures_);
   machine_.SetIcon(kIconSize, kIconSize, IconArgb(pictures_.IconPictures[0], machine_.Screen16()));

@@ -200,7 +200,8 @@ SavedState LoadSettings(const std::string& path, std::string& error, const FileO
   return state;
 }
 
-bool SaveSettings(const std::string& path, SavedState& state, std::string& error, const FileOpener& open) {
+bool SaveSettings(const std::string& path, SavedState& state, std::string& error, const FileOpener& open,
+                  std::string* pending) {
   error.clear();
   platform::File file;
   if (!open(file, path) || !file.Writable()) {
@@ -219,6 +220,7 @@ bool SaveSettings(const std::string& path, SavedState& state, std::string& error
     const std::vector<uint8_t> bytes = Encode(state);
     std::string made, why;
     if (platform::WriteNewFileBeside(path, kPendingFileInfix, std::string(bytes.begin(), bytes.end()), made, why)) {
+      if (pending) *pending = made;
       error = path + ": another program keeps it locked; the settings and best times are kept in " + made +
               " until the next start";
     } else {

@@ -92,8 +92,8 @@ void KeepBetterRecords(Records& mine, const Records& theirs);
 // take that lock. Returns false with `error` set when the bytes were not
 // written; when only the lock could not be had (another program held it
 // for two seconds), the bytes are kept in a pending file beside it, which
-// the next load takes in, and `error` names it.
-bool SaveSettings(const std::string& path, SavedState& state, std::string& error,
-                  const FileOpener& open = OpenDirectly);
+// the next load takes in, and `error` names it (so does `pending`).
+bool SaveSettings(const std::string& path, SavedState& state, std::string& error, const FileOpener& open = OpenDirectly,
+                  std::string* pending = nullptr);
 
 }  // namespace veska

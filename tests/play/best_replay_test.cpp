@@ -1,13 +1,17 @@
 // A best game's replay beside the settings file is always the game of the
 // record the file keeps: two copies of the game in one folder set records
 // one after the other, in both orders, and the replay there replays to
-// the time in the file.
+// the time in the file; a record whose save was kept pending gets its
+// replay when the next start writes it.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <sstream>
 
 #include "game/storage/settings.h"
+#include "platform/files_beside.h"
 #include "tests/support/support.h"
 
 using testing_support::ReadFile;
@@ -86,5 +90,37 @@ TEST(BestReplay, TwoCopiesInOneFolderKeepTheReplayOfTheRecordTheFileKeeps) {
     ASSERT_TRUE(mine.engine.Execute("close", error));
     ASSERT_TRUE(mine.engine.Execute("wait 10", error));
     mine.engine.Finish(0);
+  }
+}
+
+TEST(BestReplay, ARecordKeptPendingGetsItsReplayAtTheNextStart) {
+  // Another program holds the saves' lock (stopped in its save) while a
+  // record is set and the game ends: both saves are kept pending, and the
+  // replay with them; the next start writes the record to the file and
+  // gives the replay its name, an older replay of a worse time replaced.
+  TempDir dir;
+  const std::string cfg = dir.File("VESKA.CFG");
+  testing_support::WriteFile(dir.File("VESKA-1.REP"), {'o', 'l', 'd'});
+  const int lock = open((cfg + veska::kLockFileSuffix).c_str(), O_WRONLY | O_CREAT, 0222);
+  struct flock held {};
+  held.l_type = F_WRLCK;
+  held.l_whence = SEEK_SET;
+  ASSERT_EQ(fcntl(lock, F_OFD_SETLK, &held), 0);
+  const std::string clicks = testing_support::ClearBoard(kStartClock, dir.path(), 9, 9, 248, 204);
+  testing::internal::CaptureStderr();
+  const auto r = RunVeska(kStartClock + clicks + NameEntry("PIA") + "close\nwait 10\n", dir.path());
+  const std::string said = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(r.lines.back(), "exit 1");
+  EXPECT_NE(said.find("another program keeps it locked"), std::string::npos) << said;
+  EXPECT_EQ(ReadFile(dir.File("VESKA-1.REP")), (std::vector<uint8_t>{'o', 'l', 'd'})) << "written before the file";
+  EXPECT_EQ(veska::Decode(ReadFile(cfg)).records.bestTime[0], 999);
+  close(lock);
+
+  RunVeska("wait 10\n", dir.path());
+  const auto kept = veska::Decode(ReadFile(cfg)).records;
+  EXPECT_LT(kept.bestTime[0], 999);
+  EXPECT_EQ(ReplayedSeconds(dir.File("VESKA-1.REP")), kept.bestTime[0]) << "the replay beside the file";
+  for (const char* name : {"VESKA.CFG", "VESKA-1.REP"}) {
+    EXPECT_TRUE(platform::FilesBeside(dir.File(name), veska::kPendingFileInfix).empty()) << name << ": left pending";
   }
 }
