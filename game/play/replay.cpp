@@ -112,7 +112,8 @@ void Game::KeepBestGameReplayPending() {
   std::string made, error;
   if (!platform::WriteNewFileBeside(bestReplay_->path, PendingReplayInfix(bestReplay_->seconds), bestReplay_->script,
                                     made, error)) {
-    machine_.Report("VESKA2: cannot keep the replay beside " + bestReplay_->path + ": " + error);
+    machine_.ReportToPlayer("VESKA2: cannot keep the replay beside " + bestReplay_->path + ": " + error,
+                            CannotSaveReplayText(bestReplay_->path));
   }
 }
 
@@ -129,7 +130,9 @@ void Game::PlacePendingReplays() {
     const std::string ours = path + PendingReplayInfix(records_.bestTime[static_cast<size_t>(level)]);
     for (auto it = pending.rbegin(); it != pending.rend(); ++it) {
       if (it->compare(0, ours.size(), ours) != 0) continue;
-      if (!platform::MoveOver(*it, path)) machine_.Report("VESKA2: cannot write " + path + " from " + *it);
+      if (!platform::MoveOver(*it, path)) {
+        machine_.ReportToPlayer("VESKA2: cannot write " + path + " from " + *it, CannotSaveReplayText(path));
+      }
       pending.erase(std::next(it).base());
       break;
     }
