@@ -78,7 +78,7 @@ int ScriptEngine::Run(ScriptLines& lines, std::function<void()> program) {
         // Each answer goes out before the next line is read: whoever feeds
         // the script through a pipe may wait for it before writing more.
         if (Execute(line, error)) {
-          out_.flush();
+          if (!SendAnswers()) return Finish(1);
           continue;
         }
         break;
@@ -104,12 +104,21 @@ int ScriptEngine::Finish(int status) {
       return 3;
     }
     out_ << "exit " << machine_.ExitStatus() << '\n';
-    out_.flush();
-    return 0;
+    status = 0;
+  } else {
+    machine_.PowerOff();
   }
-  machine_.PowerOff();
-  out_.flush();
-  return status;
+  if (SendAnswers()) return status;
+  // Answers lost (a full disk, a reader gone) are said, never passed over.
+  err_ << "cannot write the answers: " << outputError_ << '\n';
+  return 1;
+}
+
+bool ScriptEngine::SendAnswers() {
+  errno = 0;
+  if (out_.flush()) return true;
+  if (outputError_.empty()) outputError_ = errno != 0 ? std::strerror(errno) : "the output refused them";
+  return false;
 }
 
 bool ScriptEngine::Execute(const std::string& raw, std::string& error) {

@@ -65,7 +65,7 @@ class ScriptEngine {
 
   // Starts `program` and runs the script against it. Returns the engine's
   // exit status: 0, or 2 for a line it cannot read (3 when the program
-  // failed unexpectedly).
+  // failed unexpectedly, 1 when the answers cannot be written).
   int Run(std::istream& script, std::function<void()> program);
   // The same from a line reader: also 2 for a line too long, an input
   // that ends inside a line or cannot be read.
@@ -82,6 +82,9 @@ class ScriptEngine {
 
  private:
   bool Query(const std::string& command, const std::string& rest, std::string& error);
+  // Flushes the answers; false, the reason kept in outputError_, when they
+  // cannot be written.
+  bool SendAnswers();
 
   HeadlessMachine& machine_;
   std::ostream& out_;
@@ -92,6 +95,7 @@ class ScriptEngine {
   // Adds frames the script asks for; false with `error` set past the bound.
   bool CountFrames(int64_t frames, std::string& error);
   int64_t frames_ = 0;  // asked for by the waits and frames so far
+  std::string outputError_;
 };
 
 // Reads and checks a replay for the runner and sets the machine's start

@@ -54,4 +54,25 @@ for c in "${cases[@]}"; do
   [ "$status" = 2 ] || fail "$(basename "$bin") $args: status $status, want 2: $out"
   case "$out" in *"$want"*) ;; *) fail "$(basename "$bin") $args: '$out' does not say '$want'" ;; esac
 done
+# Answers that cannot be written are said, never passed over: standard
+# output a full disk, or a pipe whose reader is gone; status 1.
+exec {gone}> >(true)
+reader=$!
+for _ in $(seq 200); do kill -0 "$reader" 2>/dev/null || break; sleep 0.05; done
+for runner in "$veska" "$tirmol"; do
+  for output in full gone; do
+    status=0
+    if [ "$output" = full ]; then
+      timeout 10 "$runner" "$work/script.txt" >/dev/full 2>"$work/err" || status=$?
+      want="No space left on device"
+    else
+      timeout 10 "$runner" "$work/script.txt" >&"$gone" 2>"$work/err" || status=$?
+      want="Broken pipe"
+    fi
+    [ "$status" = 1 ] || fail "$(basename "$runner") answering to a $output output: status $status, want 1: $(cat "$work/err")"
+    grep -qF "cannot write the answers: $want" "$work/err" ||
+      fail "$(basename "$runner") answering to a $output output: '$(cat "$work/err")'"
+  done
+done
+exec {gone}>&-
 echo "runner test passed"
