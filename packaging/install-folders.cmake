@@ -1,14 +1,14 @@
 # Run by `cmake --install` before anything is installed (from install.cmake,
 # which sets FOLDERS, the folders files go to, and LIST): writes LIST, the
-# install's prefix on its first line, then every folder this install makes,
-# for scripts/uninstall. Installing again to the same prefix
+# install's prefix on its first line, DESTDIR=its DESTDIR on the second,
+# then every folder this install makes, for scripts/uninstall. Installing again to the same prefix
 # keeps the folders an earlier install made.
 get_filename_component(prefix "${CMAKE_INSTALL_PREFIX}" ABSOLUTE BASE_DIR "$ENV{PWD}")
 set(made)
 if(EXISTS "${LIST}")
   file(STRINGS "${LIST}" earlier)
-  list(POP_FRONT earlier earlierPrefix)
-  if(earlierPrefix STREQUAL prefix)
+  list(POP_FRONT earlier earlierPrefix earlierDestdir)
+  if(earlierPrefix STREQUAL prefix AND earlierDestdir STREQUAL "DESTDIR=$ENV{DESTDIR}")
     set(made ${earlier})
   endif()
 endif()
@@ -27,4 +27,4 @@ foreach(dir ${FOLDERS})
 endforeach()
 list(REMOVE_DUPLICATES made)
 list(JOIN made "\n" lines)
-file(WRITE "${LIST}" "${prefix}\n${lines}\n")
+file(WRITE "${LIST}" "${prefix}\nDESTDIR=$ENV{DESTDIR}\n${lines}\n")

@@ -214,4 +214,15 @@ grep -qF "was to $prefix, not to $work/other" "$work/uninstall.log" || fail "mak
 make -s -C "$source" uninstall BUILD="$build" PREFIX="$prefix" >/dev/null
 left=$(cd "$prefix" && find . -mindepth 1)
 [ "$left" = "$(printf './share\n./share/man')" ] || fail "left after make uninstall: $(head <<<"$left")"
+# Staged under a DESTDIR, uninstalled from there only: without it (the
+# system's own files at those paths) refused, nothing removed.
+DESTDIR="$work/stage" cmake --install "$build" --prefix "$rel" >/dev/null
+count=$(find "$work/stage" | wc -l)
+status=0
+make -s -C "$source" uninstall BUILD="$build" PREFIX="$prefix" >/dev/null 2>"$work/uninstall.log" || status=$?
+[ "$status" != 0 ] || fail "make uninstall without the install's DESTDIR was not refused"
+grep -qF "under DESTDIR='$work/stage'" "$work/uninstall.log" || fail "make uninstall: $(cat "$work/uninstall.log")"
+[ "$(find "$work/stage" | wc -l)" = "$count" ] || fail "make uninstall without the DESTDIR removed files"
+make -s -C "$source" uninstall BUILD="$build" PREFIX="$prefix" DESTDIR="$work/stage" >/dev/null
+[ ! -e "$work/stage$prefix/bin" ] || fail "left under DESTDIR after make uninstall: $(cd "$work/stage$prefix" && find . | head)"
 echo "install test passed"
