@@ -33,8 +33,9 @@ void Game::MainLoopPass() {
   // A key pressed during play is read: the keys that play move the pointer
   // or click (F2 starts a new game and ends the pass), every other is
   // dropped; the pointer is shown again, whatever an earlier drawing left
-  // hidden.
-  if (PlayKey(input_.ReadKey())) return;
+  // hidden. Most passes read no key, and have nothing to compare.
+  const std::string& key = input_.ReadKey();
+  if (!key.empty() && PlayKey(key)) return;
   input_.MouseShow();
   FollowDrag();
   input_.MouseRead();
