@@ -1,6 +1,9 @@
 // In-process figures of the real game code on the headless machine.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <vector>
+
 #include "game/play/game.h"
 #include "platform/headless/headless_machine.h"
 
@@ -17,14 +20,27 @@ struct Fixture {
   veska::Game game;
 };
 
+// The idle pass: a new game's board under a still pointer, no key, no
+// button, the clock off. The first pass takes the pointer's move; the
+// passes measured must take no input and draw nothing, which the "idle"
+// counter says (1 when they did not).
 void MainLoopPass(benchmark::State& state) {
   Fixture f(9, 9, 10);
   f.machine.Mouse().MoveTo(300, 300);
+  f.game.MainLoopPass();
+  f.machine.Idle();
+  const uint64_t taken = f.game.input().Taken();
+  const uint8_t* pixels = f.machine.Screen16().Pixels();
+  const std::vector<uint8_t> screen(pixels, pixels + platform::Vga16::kWidth * platform::Vga16::kHeight);
   for (auto _ : state) {
     f.game.MainLoopPass();
     f.machine.Idle();
   }
   state.SetItemsProcessed(state.iterations());
+  const bool idle = f.game.input().Taken() == taken && std::equal(screen.begin(), screen.end(), pixels) &&
+                    f.game.board().State() == veska::GameState::Idle && f.game.geometry().InBoard(300, 300) &&
+                    !f.game.timer().Running();
+  state.counters["idle"] = idle ? 1 : 0;
 }
 BENCHMARK(MainLoopPass);
 

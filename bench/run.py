@@ -271,7 +271,7 @@ def tirmol_fps(binary, env, seconds=5.0):
     return frames / (micros / 1e6), int(presents[0][0]) / (int(presents[0][1]) / 1e6)
 
 
-def headless():
+def headless(checks):
     out = subprocess.run([os.path.join(BUILD, "bench-headless"), "--benchmark_format=json",
                           f"--benchmark_repetitions={max(RUNS, 3)}", "--benchmark_min_time=0.2"],
                          capture_output=True, text=True, check=True).stdout
@@ -283,6 +283,7 @@ def headless():
         name = b["run_name"]
         if name == "MainLoopPass":
             figures.setdefault("headless main-loop passes per second", []).append(b["items_per_second"])
+            checks.setdefault("headless passes idle", []).append(b.get("idle") == 1)
         else:
             figures.setdefault(f"headless {name} (us)", []).append(b["real_time"])
     return figures
@@ -432,7 +433,7 @@ def main():
             for name, values, ref in zip(names, phase_rows(f["phases"]), phase_rows(f["floorPhases"])):
                 rows.append(row("  " + name, values, "ms", ref if ref and statistics.median(ref) > 0 else None))
         if "headless" in ONLY and os.path.exists(os.path.join(BUILD, "bench-headless")):
-            for name, values in headless().items():
+            for name, values in headless(checks).items():
                 rows.append(row("5 " + name, values, "", None, "goal >= 1e6" if "passes" in name else ""))
         if "tirmol" in ONLY:
             rows.append(row("6 TIRMOL frames per second, 5 s", f["fps"], "fps", f["kernel"], "goal ratio >= 0.9",
