@@ -160,9 +160,20 @@ std::string ReplayWriter::Finish(int64_t endMicros) {
   return out + kReplayEnd + '\n';
 }
 
-bool IsReplay(const std::string& script) {
-  return script.rfind("# VESKA2 replay\n", 0) == 0 || script.rfind("# TIRMOL replay\n", 0) == 0 ||
-         script.rfind("# VESKA2 replay\r\n", 0) == 0 || script.rfind("# TIRMOL replay\r\n", 0) == 0;
+std::string ByFramesNames(ReplayPrograms programs) {
+  std::string names;
+  for (const ReplayProgram& p : programs) {
+    if (p.byFrames) names += (names.empty() ? "" : " or ") + std::string(p.name);
+  }
+  return names;
+}
+
+const ReplayProgram* ReplayOf(const std::string& script, ReplayPrograms programs) {
+  for (const ReplayProgram& p : programs) {
+    const std::string first = "# " + std::string(p.name) + " replay";
+    if (script.rfind(first + "\n", 0) == 0 || script.rfind(first + "\r\n", 0) == 0) return &p;
+  }
+  return nullptr;
 }
 
 namespace {
@@ -247,12 +258,13 @@ namespace {
 
 // The first four lines: the program, its version, the date and the start
 // time. A replay of the other program or of another version is refused.
-std::optional<ReplayFault> ReadFixedHeader(ReplayReader& in, const std::string& program, const std::string& version,
-                                           ReplayHeader& header) {
+std::optional<ReplayFault> ReadFixedHeader(ReplayReader& in, ReplayPrograms programs, const std::string& program,
+                                           const std::string& version, ReplayHeader& header) {
   std::string first;
   if (auto fault = in.Next(first)) return fault;
   if (first != "# " + program + " replay") {
-    if (IsReplay(first + '\n')) return ReplayFault{1, "a replay of " + first.substr(2, 6) + ", not of " + program};
+    if (const ReplayProgram* other = ReplayOf(first + '\n', programs))
+      return ReplayFault{1, "a replay of " + std::string(other->name) + ", not of " + program};
     return ReplayFault{1, "not a replay of " + program + " (want '# " + program + " replay')"};
   }
   header.program = program;
@@ -297,9 +309,13 @@ std::optional<ReplayFault> ReadHeaderExtras(ReplayReader& in, ReplayHeader& head
   }
 }
 
-// The body: script lines of input, waits, TIRMOL's frames and the queries,
-// within the bounds a script has, and the end line.
-std::optional<ReplayFault> ReadBody(ReplayReader& in, const std::string& program, ReplayLines& lines) {
+// The body: script lines of input, waits, frames (for a program that runs
+// by frames) and the queries, within the bounds a script has, and the end
+// line.
+std::optional<ReplayFault> ReadBody(ReplayReader& in, ReplayPrograms programs, const std::string& program,
+                                    ReplayLines& lines) {
+  bool byFrames = false;
+  for (const ReplayProgram& p : programs) byFrames = byFrames || (p.name == program && p.byFrames);
   static const std::set<std::string> kQueries = {"pixel", "palette", "shot",  "tones",  "echo",
                                                  "time",  "state",   "board", "records"};
   int64_t total = 0, frames = 0;
@@ -320,7 +336,8 @@ std::optional<ReplayFault> ReadBody(ReplayReader& in, const std::string& program
         return ReplayFault{n, kShotNameFault};
       }
     }
-    if (line.kind == ScriptLine::Kind::Frames && program != "TIRMOL") return ReplayFault{n, "frames is for TIRMOL"};
+    if (line.kind == ScriptLine::Kind::Frames && !byFrames)
+      return ReplayFault{n, "frames is for " + ByFramesNames(programs)};
     total += line.kind == ScriptLine::Kind::Frames ? line.count * line.micros : line.micros;
     frames += line.kind == ScriptLine::Kind::Frames ? line.count : 0;
     if (frames > kMaxScriptFrames) {
@@ -335,8 +352,8 @@ std::optional<ReplayFault> ReadBody(ReplayReader& in, const std::string& program
 
 }  // namespace
 
-std::optional<Replay> ReadReplay(std::string script, const std::string& program, const std::string& version,
-                                 std::string& error) {
+std::optional<Replay> ReadReplay(std::string script, ReplayPrograms programs, const std::string& program,
+                                 const std::string& version, std::string& error) {
   if (script.size() > kMaxReplayBytes) {
     error = "the replay is " + std::to_string(script.size()) + " bytes, more than a replay can be (" +
             std::to_string(kMaxReplayBytes >> 20) + " MiB)";
@@ -344,9 +361,9 @@ std::optional<Replay> ReadReplay(std::string script, const std::string& program,
   }
   Replay r;
   ReplayReader in(script);
-  auto fault = ReadFixedHeader(in, program, version, r.header);
+  auto fault = ReadFixedHeader(in, programs, program, version, r.header);
   if (!fault) fault = ReadHeaderExtras(in, r.header);
-  if (!fault) fault = ReadBody(in, program, r.lines);
+  if (!fault) fault = ReadBody(in, programs, program, r.lines);
   if (fault) {
     error = "line " + std::to_string(fault->line) + ": " + fault->what;
     return std::nullopt;

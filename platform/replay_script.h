@@ -5,7 +5,9 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/input_event.h"
@@ -13,8 +15,22 @@
 
 namespace platform {
 
+// A program whose replays are known: the name a replay's first line gives
+// ("# NAME replay") and whether it runs by frames (it never idles), the
+// only kind whose replays may count frames. Each program's main hands in
+// the list of them all, so that a replay of one is told from a replay of
+// another and from a script.
+struct ReplayProgram {
+  std::string_view name;
+  bool byFrames = false;
+};
+using ReplayPrograms = std::span<const ReplayProgram>;
+
+// The names of the `programs` that run by frames, for messages ("A or B").
+std::string ByFramesNames(ReplayPrograms programs);
+
 struct ReplayHeader {
-  std::string program;  // "VESKA2" or "TIRMOL"
+  std::string program;  // one of the known programs' names
   std::string version;
   std::string date;         // YYYY-MM-DD, the day the run started
   int64_t startMicros = 0;  // time of day at the script's time 0
@@ -64,9 +80,12 @@ class ReplayWriter {
   int64_t pendingFrames_ = 0, pendingTick_ = 0;
 };
 
-// Whether a script is a replay: its first line is "# VESKA2 replay" or
-// "# TIRMOL replay".
-bool IsReplay(const std::string& script);
+// The program a script is a replay of: the one of `programs` its first
+// line names as "# NAME replay"; nullptr when it is no replay.
+const ReplayProgram* ReplayOf(const std::string& script, ReplayPrograms programs);
+inline bool IsReplay(const std::string& script, ReplayPrograms programs) {
+  return ReplayOf(script, programs) != nullptr;
+}
 
 // The input, time and query lines of a checked replay, in order. Each is
 // read again from the replay's text when asked for, so that a replay held
@@ -97,10 +116,10 @@ class ReplayLines {
   std::vector<uint32_t> starts_;  // where each line starts in the text
 };
 
-// Reads and checks a replay for `program` at `version`: the header, every
-// line's command and length (at most kMaxScriptLineBytes, as the runner
-// reads them), what its shots write, the end line, the size and the length
-// in time. On a fault returns nothing with `error` naming the line and the
+// Reads and checks a replay for `program` (one of `programs`) at
+// `version`: the header, every line's command and length (at most
+// kMaxScriptLineBytes, as the runner reads them), what its shots write, the
+// end line, the size and the length in time. On a fault returns nothing with `error` naming the line and the
 // fault.
 struct Replay {
   ReplayHeader header;
@@ -109,8 +128,8 @@ struct Replay {
   ReplayLines lines;
   std::shared_ptr<const std::string> text;
 };
-std::optional<Replay> ReadReplay(std::string script, const std::string& program, const std::string& version,
-                                 std::string& error);
+std::optional<Replay> ReadReplay(std::string script, ReplayPrograms programs, const std::string& program,
+                                 const std::string& version, std::string& error);
 
 // Whether `name` is what a replay's `shot` may write: a picture file,
 // NAME.png, in the runner's folder (no folder in the name, nothing

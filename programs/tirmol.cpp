@@ -24,7 +24,8 @@ int main(int argc, char** argv) {
       "",
       false,
       true,
-      {}};
+      {},
+      program_info::kPrograms};
   // --watch is TIRMOL's own; the other arguments are the machine's.
   std::vector<char*> args(argv, argv + argc);
   auto pace = tirmol::WormDemo::Pace::kFree;

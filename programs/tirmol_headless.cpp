@@ -11,7 +11,7 @@ int main(int argc, char** argv) {
   std::vector<std::string> args(argv + 1, argv + argc);
   std::unique_ptr<tirmol::WormDemo> demo;
   platform::HeadlessTool tool{
-      "tirmol-headless", "TIRMOL", program_info::kVersion,
+      "tirmol-headless", "TIRMOL", program_info::kVersion, program_info::kPrograms,
       [&](platform::HeadlessMachine& machine, const platform::HeadlessCommandLine&, platform::ScriptEngine& engine,
           std::function<void()>& program, std::function<int(int)>&, std::string&) {
         demo = std::make_unique<tirmol::WormDemo>(machine);

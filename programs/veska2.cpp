@@ -24,6 +24,7 @@ int main(int argc, char** argv) {
       "VESKA.CFG",
       true,
       false,
-      {"VESKA-1.REP", "VESKA-2.REP", "VESKA-3.REP"}};
+      {"VESKA-1.REP", "VESKA-2.REP", "VESKA-3.REP"},
+      program_info::kPrograms};
   return platform::RunProgram(argc, argv, info, [](platform::Machine& machine) { veska::Game(machine).Run(); });
 }

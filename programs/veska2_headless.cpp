@@ -16,7 +16,7 @@ int main(int argc, char** argv) {
   std::vector<std::string> args(argv + 1, argv + argc);
   std::unique_ptr<veska::Game> game;
   platform::HeadlessTool tool{
-      "veska2-headless", "VESKA2", program_info::kVersion,
+      "veska2-headless", "VESKA2", program_info::kVersion, program_info::kPrograms,
       [&](platform::HeadlessMachine& machine, const platform::HeadlessCommandLine& cl, platform::ScriptEngine& engine,
           std::function<void()>& program, std::function<int(int)>& after, std::string& error) {
         if (!machine.Info().game.empty() && !veska::ParseReplayedGame(machine.Info().game)) {

@@ -85,7 +85,7 @@ int main(int argc, char** argv) {
   std::optional<veska::Game> game;
   // The page's calls reach the game while it runs, and no longer.
   return platform::RunWebProgram(
-      machine, {"VESKA2", program_info::kVersion}, {argv + 1, argv + argc},
+      machine, {"VESKA2", program_info::kVersion, program_info::kPrograms}, {argv + 1, argv + argc},
       [&] {
         game.emplace(machine);
         running = {&machine, &*game, {}};

@@ -57,8 +57,8 @@ std::optional<HeadlessCommandLine> ParseHeadlessCommandLine(const std::vector<st
   return cl;
 }
 
-ScriptEngine::ScriptEngine(HeadlessMachine& machine, std::ostream& out, std::ostream& err)
-    : machine_(machine), out_(out), err_(err) {}
+ScriptEngine::ScriptEngine(HeadlessMachine& machine, std::ostream& out, std::ostream& err, ReplayPrograms programs)
+    : machine_(machine), out_(out), err_(err), programs_(programs) {}
 
 void ScriptEngine::Start(std::function<void()> program) { machine_.StartProgram(std::move(program)); }
 
@@ -140,7 +140,10 @@ bool ScriptEngine::Execute(const std::string& raw, std::string& error) {
       m.RunUntil(m.NowMicros() + line.micros);
       break;
     case ScriptLine::Kind::Frames:
-      if (!m.PacesByFrames()) return error = "frames is for a program that runs by frames (TIRMOL)", false;
+      if (!m.PacesByFrames()) {
+        const std::string names = ByFramesNames(programs_);
+        return error = "frames is for a program that runs by frames" + (names.empty() ? "" : " (" + names + ")"), false;
+      }
       if (!CountFrames(line.count, error)) return false;
       m.RunFrames(line.count, line.micros);
       break;
@@ -222,13 +225,13 @@ bool ScriptEngine::Query(const std::string& command, const std::string& rest, st
   return true;
 }
 
-std::optional<Replay> PrepareReplay(std::string script, const std::string& program, const std::string& version,
-                                    HeadlessCommandLine& cl, std::string& error) {
+std::optional<Replay> PrepareReplay(std::string script, ReplayPrograms programs, const std::string& program,
+                                    const std::string& version, HeadlessCommandLine& cl, std::string& error) {
   if (cl.timeGiven) {
     error = "a replay sets its own start time: leave out --time";
     return std::nullopt;
   }
-  auto replay = ReadReplay(std::move(script), program, version, error);
+  auto replay = ReadReplay(std::move(script), programs, program, version, error);
   if (!replay) return std::nullopt;
   cl.machine.startMicros = replay->header.startMicros;
   return replay;
@@ -307,7 +310,7 @@ int RunScript(HeadlessCommandLine& cl, bool allowFrame, const HeadlessTool& tool
     info.game = in.header->header.game;
   }
   machine.SetRunInfo(info);
-  ScriptEngine engine(machine, std::cout, std::cerr);
+  ScriptEngine engine(machine, std::cout, std::cerr, tool.programs);
   std::function<void()> program;
   std::function<int(int)> after;
   std::string why;
@@ -381,12 +384,12 @@ int RunHeadlessTool(const std::vector<std::string>& args, bool allowFrame, const
     given += n;
     return static_cast<long>(n);
   };
-  const bool replay = IsReplay(first);
+  const bool replay = IsReplay(first, tool.programs);
   std::string text;
   std::optional<Replay> header;
   if (replay) {
     if (!ReadWhole(fd, reader, name, where, text)) return 2;
-    header = PrepareReplay(std::move(text), tool.program, tool.version, *cl, error);
+    header = PrepareReplay(std::move(text), tool.programs, tool.program, tool.version, *cl, error);
     if (!header) {
       std::cerr << name << ": " << where << ": " << error << '\n';
       return 2;

@@ -51,7 +51,9 @@ inline std::optional<HeadlessCommandLine> ParseHeadlessCommandLine(const std::ve
 
 class ScriptEngine {
  public:
-  ScriptEngine(HeadlessMachine& machine, std::ostream& out, std::ostream& err);
+  // `programs`: the known ones, which the engine's messages name (a
+  // `frames` line for a program that does not run by frames).
+  ScriptEngine(HeadlessMachine& machine, std::ostream& out, std::ostream& err, ReplayPrograms programs = {});
 
   void AddQueries(QueryHandler handler) { queries_.push_back(std::move(handler)); }
   // Every `shot` is written to `path` instead of the file it names: for
@@ -92,6 +94,7 @@ class ScriptEngine {
   std::vector<QueryHandler> queries_;
   std::string shotPath_;
   std::optional<std::string> shotFolder_;
+  ReplayPrograms programs_;
   // Adds frames the script asks for; false with `error` set past the bound.
   bool CountFrames(int64_t frames, std::string& error);
   int64_t frames_ = 0;  // asked for by the waits and frames so far
@@ -101,15 +104,18 @@ class ScriptEngine {
 // Reads and checks a replay for the runner and sets the machine's start
 // time from its header; nothing, with `error` naming the line and the
 // fault, when it cannot be replayed (or --time was given as well).
-std::optional<Replay> PrepareReplay(std::string script, const std::string& program, const std::string& version,
-                                    HeadlessCommandLine& cl, std::string& error);
+std::optional<Replay> PrepareReplay(std::string script, ReplayPrograms programs, const std::string& program,
+                                    const std::string& version, HeadlessCommandLine& cl, std::string& error);
 
 // A headless tool: its name for messages, the program and version its
-// replays must be of, and `setup`, which creates the program and its
-// queries (and `after`, run with the engine's status, giving the tool's),
-// or refuses the run with `error` set.
+// replays must be of, the programs whose replays are known (to tell a
+// replay from a script, and another program's replay from one of its
+// own), and `setup`, which creates the program and its queries (and
+// `after`, run with the engine's status, giving the tool's), or refuses
+// the run with `error` set.
 struct HeadlessTool {
   std::string name, program, version;
+  ReplayPrograms programs;
   std::function<bool(HeadlessMachine&, const HeadlessCommandLine&, ScriptEngine&, std::function<void()>& program,
                      std::function<int(int)>& after, std::string& error)>
       setup;

@@ -163,7 +163,7 @@ std::optional<Replay> LoadReplay(const ProgramInfo& info, const std::string& pat
     return std::nullopt;
   }
   text.shrink_to_fit();  // the replay is kept as long as it plays: its size, no more
-  auto replay = ReadReplay(std::move(text), info.name, info.version, error);
+  auto replay = ReadReplay(std::move(text), info.programs, info.name, info.version, error);
   if (replay) {
     for (const ScriptLine& line : replay->lines) {
       if (line.kind == ScriptLine::Kind::Frames) {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/machine.h"
+#include "platform/replay_script.h"
 
 namespace platform {
 
@@ -23,6 +24,9 @@ struct ProgramInfo {
   // The other files the program writes beside `file`: no recording may
   // take their names.
   std::vector<std::string> alsoWrites;
+  // The programs whose replays are known, to tell another program's
+  // replay from one of this one's.
+  ReplayPrograms programs;
 };
 
 // Handles --help and --version (status 0) or a wrong argument (status 2);

@@ -64,7 +64,7 @@ struct SdlMachine::SurfacePresent {
 };
 
 // The 256-colour picture is shown from a thread of its own, so that a
-// program that draws without a pause (TIRMOL) does not wait for the window:
+// program that draws without a pause (a demo) does not wait for the window:
 // at each refresh it hands over a copy of its screen and palette and draws
 // on while the thread composes, scales and sends it. While the thread is
 // busy, only it touches the shown picture, the window surface and the

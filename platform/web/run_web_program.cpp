@@ -29,7 +29,7 @@ int RunWebProgram(WebMachine& machine, const WebProgramInfo& info, const std::ve
     const std::vector<uint8_t> bytes = ReadWholeFile(args[1]);
     std::string text(bytes.begin(), bytes.end());
     std::string error;
-    const auto replay = ReadReplay(std::move(text), info.name, info.version, error);
+    const auto replay = ReadReplay(std::move(text), info.programs, info.name, info.version, error);
     if (!replay) {
       machine.Report(info.name + ": " + args[1] + ": " + error);
       machine.Ended(2);

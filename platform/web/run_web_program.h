@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/replay_script.h"
 #include "platform/web/web_machine.h"
 
 namespace platform {
@@ -12,6 +13,7 @@ namespace platform {
 struct WebProgramInfo {
   std::string name;  // for messages and replays' headers
   std::string version;
+  ReplayPrograms programs;  // whose replays are known
 };
 
 // Sets the run's program and version on `machine`; with --replay FILE in

@@ -48,7 +48,7 @@ EM_ASYNC_JS(void, web_wait, (int ms), {
 });
 
 // Gives the page a turn without waiting for a timer (timers are clamped),
-// telling it how many key polls (TIRMOL's frames) there were so far.
+// telling it how many key polls (a demo's frames) there were so far.
 EM_ASYNC_JS(void, web_yield, (double keyPolls), {
   Module.veskaKeyPolls = keyPolls;
   await new Promise(resolve => {
@@ -59,7 +59,7 @@ EM_ASYNC_JS(void, web_yield, (double keyPolls), {
 });
 
 // Calls veska_slice(machine) again after the page has had a turn, and
-// tells it how many key polls (TIRMOL's frames) there were so far.
+// tells it how many key polls (a demo's frames) there were so far.
 EM_JS(void, web_next_slice, (void* machine, double keyPolls), {
   Module.veskaKeyPolls = keyPolls;
   if (!Module.veskaSlices) {
@@ -117,7 +117,7 @@ namespace platform {
 namespace {
 
 constexpr double kRefreshMs = 1000.0 / 60;
-// A program that never idles (TIRMOL) runs in slices this long: half a
+// A program that never idles (a demo) runs in slices this long: half a
 // refresh, so that no task of the page's is long enough to keep a tap
 // waiting (a slower phone takes several times as long for each).
 constexpr double kSliceMs = kRefreshMs / 2;
@@ -538,7 +538,7 @@ void WebMachine::ModeChanged() {
 
 void WebMachine::KeyPolled() {
   // The program's first key poll ends its start-up: its complete first
-  // picture is shown at once. A program that never idles (TIRMOL) gives
+  // picture is shown at once. A program that never idles (a demo) gives
   // the page a turn about once a refresh, or in slices (kSliceMs).
   if (EndStartUp()) PresentIfDue(true);
   ++keyPolls_;

@@ -61,7 +61,7 @@ class WebMachine : public Machine {
   // The program ended with `status`: the file is kept and the page told.
   void Ended(int status);
 
-  // For a program that never idles (TIRMOL): runs `step` again and again,
+  // For a program that never idles (a demo): runs `step` again and again,
   // in slices of half a display refresh between which the page has its
   // turn, until it returns true; then `done`. Returns at once; the page
   // calls each slice, so that the program needs no suspending at all. The

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/headless/script_engine.h"
+#include "program_info.h"
 
 namespace {
 
@@ -47,13 +48,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   cl->machine.keyReadStepMicros = cl->frameMicros;
   const std::string text =
       Stretched(newline == std::string::npos ? std::string() : input.substr(newline + 1), data[size - 1]);
-  if (platform::IsReplay(text)) {
-    const bool tirmol = text.rfind("# TIRMOL", 0) == 0;
-    if (!platform::PrepareReplay(text, tirmol ? "TIRMOL" : "VESKA2", "1.0.0", *cl, error)) return 0;
+  if (const platform::ReplayProgram* program = platform::ReplayOf(text, program_info::kPrograms)) {
+    if (!platform::PrepareReplay(text, program_info::kPrograms, std::string(program->name), "1.0.0", *cl, error))
+      return 0;
   }
   platform::HeadlessMachine machine(cl->machine);
   std::ostringstream out, err;
-  platform::ScriptEngine engine(machine, out, err);
+  platform::ScriptEngine engine(machine, out, err, program_info::kPrograms);
   // The PNG is made, but no file of the fuzzer's naming is written.
   engine.WriteShotsTo("/dev/null");
   std::istringstream script(text);

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "program_info.h"
+
 namespace {
 
 using platform::ReplayPlayer;
@@ -18,7 +20,7 @@ platform::Replay ReplayOf(const std::vector<std::string>& texts) {
   std::string text = "# VESKA2 replay\n# version: 1.0.0\n# date: 2026-12-23\n# start: 10:00:00.000000\n";
   for (const std::string& t : texts) text += t + "\n";
   std::string error;
-  auto replay = platform::ReadReplay(text + "# end\n", "VESKA2", "1.0.0", error);
+  auto replay = platform::ReadReplay(text + "# end\n", program_info::kPrograms, "VESKA2", "1.0.0", error);
   EXPECT_TRUE(replay) << error;
   return replay ? *replay : platform::Replay{};
 }

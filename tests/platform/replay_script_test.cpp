@@ -12,6 +12,7 @@
 #include "platform/headless/script_engine.h"
 #include "platform/keyboard.h"
 #include "platform/script_line.h"
+#include "program_info.h"
 
 namespace {
 
@@ -140,11 +141,43 @@ TEST(ReplayWriter, FramesAreCountedPerTickAndKeysFallBetweenTheSameFrames) {
   EXPECT_EQ(keyFrame, 8) << script;
 }
 
+TEST(ReplayOf, OnlyAWholeFirstLineNamingAKnownProgramMakesAReplay) {
+  struct Case {
+    std::string script;
+    const char* program;  // nullptr: not a replay
+  };
+  const Case cases[] = {
+      {"# VESKA2 replay\n# version: 1.0.0\n", "VESKA2"},
+      {"# TIRMOL replay\n", "TIRMOL"},
+      {"# TIRMOL replay\r\n# version: 1.0.0\r\n", "TIRMOL"},
+      {"# VESKA2 replay", nullptr},  // no end of line: a script of one comment
+      {"# VESKA2 replay \n", nullptr},
+      {"# VESKA2 replays\n", nullptr},
+      {"# veska2 replay\n", nullptr},
+      {"#VESKA2 replay\n", nullptr},
+      {"# OTHER replay\n", nullptr},
+      {"wait 10\n# VESKA2 replay\n", nullptr},
+      {"", nullptr},
+  };
+  for (const Case& c : cases) {
+    const platform::ReplayProgram* found = platform::ReplayOf(c.script, program_info::kPrograms);
+    EXPECT_EQ(platform::IsReplay(c.script, program_info::kPrograms), found != nullptr) << c.script;
+    if (c.program) {
+      ASSERT_NE(found, nullptr) << c.script;
+      EXPECT_EQ(found->name, c.program);
+    } else {
+      EXPECT_EQ(found, nullptr) << c.script;
+    }
+  }
+  // Only the programs handed in are known.
+  EXPECT_FALSE(platform::IsReplay("# VESKA2 replay\n", {}));
+}
+
 TEST(ReadReplay, RefusesABadReplayNamingTheLineAndTheFault) {
   const std::string head = "# VESKA2 replay\n# version: 1.0.0\n# date: 2026-12-23\n# start: 10:00:00.000000\n";
   const std::string good = head + "move 1 2\nwait 5\npress left\n# end\n";
   std::string error;
-  auto replay = platform::ReadReplay(good, "VESKA2", "1.0.0", error);
+  auto replay = platform::ReadReplay(good, program_info::kPrograms, "VESKA2", "1.0.0", error);
   ASSERT_TRUE(replay) << error;
   EXPECT_EQ(replay->header.startMicros, 10LL * 3600 * 1'000'000);
   EXPECT_EQ(replay->lines.size(), 3u);
@@ -156,7 +189,7 @@ TEST(ReadReplay, RefusesABadReplayNamingTheLineAndTheFault) {
   const std::string typed = "type " + std::string(limit - 5, 'a');
   replay = platform::ReadReplay(head + "# file: VESKA.CFG " + std::string((limit - 18) / 2 * 2, '0') + "\n" + typed +
                                     "\nmove 1 2\n# end\nstate\nshot end.png\n",
-                                "VESKA2", "1.0.0", error);
+                                program_info::kPrograms, "VESKA2", "1.0.0", error);
   ASSERT_TRUE(replay) << error;
   ASSERT_EQ(replay->lines.size(), 4u);
   EXPECT_EQ(replay->lines[0].keys.size(), limit - 5);
@@ -197,7 +230,7 @@ TEST(ReadReplay, RefusesABadReplayNamingTheLineAndTheFault) {
   };
   for (const Case& c : cases) {
     error.clear();
-    EXPECT_FALSE(platform::ReadReplay(c.text, "VESKA2", "1.0.0", error)) << c.want;
+    EXPECT_FALSE(platform::ReadReplay(c.text, program_info::kPrograms, "VESKA2", "1.0.0", error)) << c.want;
     // The line comes first, as the message names it.
     EXPECT_EQ(error.find(c.want), c.want.rfind("line", 0) == 0 ? 0 : error.find(c.want)) << error;
     EXPECT_NE(error.find(c.want), std::string::npos) << error;

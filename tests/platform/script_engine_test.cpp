@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <sstream>
 
+#include "program_info.h"
 #include "tests/support/support.h"
 
 namespace {
@@ -269,6 +270,18 @@ TEST(ScriptEngine, AnInputThatEndsInsideALineOrCannotBeReadIsReported) {
     EXPECT_EQ(RunProbe("").status, 0);
     EXPECT_EQ(RunProbe("echo x\n").err, "");
   }
+}
+
+TEST(ScriptEngine, FramesAreRefusedForAProgramThatIdlesNamingTheOnesThatRunByFrames) {
+  platform::HeadlessMachine machine(platform::HeadlessOptions{});
+  Probe probe(machine);
+  std::ostringstream out, err;
+  platform::ScriptEngine engine(machine, out, err, program_info::kPrograms);
+  std::istringstream in("echo before\nframes 10 1000\necho after\n");
+  EXPECT_EQ(engine.Run(in, [&] { probe.Run(); }), 2);
+  EXPECT_EQ(out.str(), "before\n");
+  EXPECT_NE(err.str().find("line 2: frames is for a program that runs by frames (TIRMOL)"), std::string::npos)
+      << err.str();
 }
 
 TEST(ScriptEngine, TheFramesAScriptAsksForAreBoundedBeforeTheyRun) {
