@@ -1,8 +1,8 @@
 #!/usr/bin/env python3
-"""Links VESKA2 for the page with ASYNCIFY on only the functions that can
+"""Links a program for the page with ASYNCIFY on only the functions that can
 reach a wait.
 
-VESKA2's loops wait inside the program, and ASYNCIFY suspends them there.
+The program's loops wait inside it, and ASYNCIFY suspends them there.
 Only the functions on a path from main to a wait need its instrumentation;
 instrumenting all of them (ASYNCIFY's default: every indirect call might
 wait) makes the .wasm about a third larger. As the linker launcher,
