@@ -46,7 +46,7 @@ std::string Seconds(int64_t micros) {
 
 int FloorDiv(int a, int b) { return a >= 0 ? a / b : -((-a + b - 1) / b); }
 
-using Log = std::vector<platform::InputEvent>;
+using Log = platform::GameRecorder::EventLog;
 
 // The events from the first left press on the board (`first`), the times
 // in seconds from it, the places in the board's pixels and cells; `end`

@@ -69,7 +69,7 @@ bool Machine::MouseClick(int button) {
   // between them take no time the player could see.
   for (bool down : {true, false}) {
     InputEvent e = InputEvent::Of(InputEvent::Kind::Button, InputSeenMicros());
-    e.button = button;
+    e.button = static_cast<uint8_t>(button);
     e.down = down;
     e.byProgram = true;
     Record(std::move(e));
@@ -169,7 +169,7 @@ void Machine::FeedButton(int button, bool down) {
   ++inputsFed_;
   if (button < kLeft || button > kMiddle) return;
   InputEvent e = InputEvent::Of(InputEvent::Kind::Button, InputSeenMicros());
-  e.button = button;
+  e.button = static_cast<uint8_t>(button);
   e.down = down;
   Record(std::move(e));
 }

@@ -30,8 +30,9 @@ std::string CommandFor(const InputEvent& e) {
     case InputEvent::Kind::Key: {
       // Letters, digits and signs as text, which reads best; every other
       // key by its name or code.
-      if (e.key.size() == 1 && e.key[0] > ' ' && e.key[0] < 127) return "type " + e.key + '\n';
-      if (auto name = KeyName(e.key)) return "key " + *name + '\n';
+      const std::string key(e.key.View());
+      if (key.size() == 1 && key[0] > ' ' && key[0] < 127) return "type " + key + '\n';
+      if (auto name = KeyName(key)) return "key " + *name + '\n';
       return {};
     }
     case InputEvent::Kind::Close: return "close\n";

@@ -5,7 +5,8 @@
 # The window's --replay (on SDL's display-less driver) refuses the same.
 # The largest replay accepted runs, and the largest refused is refused,
 # within a 1 GB address space (no limit in the sanitizer build, whose
-# shadow memory needs far more).
+# shadow memory needs far more); the largest accepted runs within five
+# times its size as well.
 # Arguments: veska2-headless, ON when it is the sanitizer build, VESKA2.
 set -euo pipefail
 headless=$1 sanitized=$2 veska=$3
@@ -50,13 +51,14 @@ make() {
   esac >"$work/case.rep"
 }
 
-# limited COMMAND...: COMMAND within a 1 GB address space (in the folder
-# of the case), its status in `status`, its standard error in err.
+# limited COMMAND...: COMMAND within an address space of `space` KiB, 1 GB
+# unless set (in the folder of the case), its status in `status`, its
+# standard error in err.
 limited() {
   status=0
   (
     cd "$work/dir"
-    [ "$sanitized" = ON ] || ulimit -v 1000000
+    [ "$sanitized" = ON ] || ulimit -v "${space:-1000000}"
     exec "$@"
   ) >/dev/null 2>"$work/err" || status=$?
 }
@@ -100,8 +102,10 @@ long-line refused
 60MiB-type refused
 CASES
 
-# The largest replay accepted: 64 MiB of moves, each logged by the game
-# (minutes of work in the sanitizer build, where no limit is set: left out).
+# The largest replay accepted: 64 MiB of moves, each logged by the game,
+# within five times its size of address space (the runner's program
+# thread and its heap take some 70 MB of it of their own). Minutes of work
+# in the sanitizer build, where no limit is set: left out.
 if [ "$sanitized" = ON ]; then
   echo "hostile replays refused or contained (the largest one left out in the sanitizer build)"
   exit 0
@@ -112,6 +116,7 @@ fi
   echo '# end'
 } >"$work/case.rep"
 rm -rf "$work/dir" && mkdir "$work/dir"
+space=$((5 * 64 << 10))
 limited "$headless" --dir "$work/dir" "$work/case.rep"
 [ "$status" = 0 ] || fail "the largest replay: status $status"
 limited "$veska" --replay "$work/case.rep"
