@@ -247,6 +247,7 @@ int RunProgram(int argc, char** argv, const ProgramInfo& info, const std::functi
     }
     folder = *made;
     machine->PlayReplay(*replay, folder);
+    replay.reset();  // the machine's player has its lines: no second copy while it plays
   }
   int status = 0;
   try {
