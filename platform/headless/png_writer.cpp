@@ -1,14 +1,14 @@
 #include "platform/headless/png_writer.h"
 
-#include <fcntl.h>
 #include <png.h>
-#include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 #include "platform/colour.h"
+#include "platform/replacing_file.h"
 
 namespace platform {
 
@@ -80,30 +80,22 @@ bool WritePng(const std::string& path, int width, int height, const std::vector<
 bool WritePngReplacing(const std::string& folder, const std::string& name, int width, int height,
                        const std::vector<uint8_t>& rgb, std::string& error) {
   const std::string path = (folder.empty() ? std::string(".") : folder) + "/" + name;
-  // A name of its own beside it, made here and by nobody else.
-  std::string temporary;
-  int fd = -1;
-  for (int n = 0; fd < 0 && n < 100; ++n) {
-    temporary = path + "." + std::to_string(::getpid()) + "-" + std::to_string(n) + ".tmp";
-    fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
-    if (fd < 0 && errno != EEXIST) break;
-  }
-  FILE* f = fd >= 0 ? ::fdopen(fd, "wb") : nullptr;
+  // The picture is made in memory, then put in the folder whole as any
+  // file the programs replace is (never written through a link).
+  char* data = nullptr;
+  size_t size = 0;
+  FILE* f = ::open_memstream(&data, &size);
   if (!f) {
     error = path + ": " + std::strerror(errno);
-    if (fd >= 0) {
-      ::close(fd);
-      ::unlink(temporary.c_str());
-    }
     return false;
   }
-  if (!WritePngFile(f, path, width, height, rgb, error)) {
-    ::unlink(temporary.c_str());
-    return false;
-  }
-  if (::rename(temporary.c_str(), path.c_str()) != 0) {
-    error = path + ": " + std::strerror(errno);
-    ::unlink(temporary.c_str());
+  const bool made = WritePngFile(f, path, width, height, rgb, error);
+  const std::string bytes = made ? std::string(data, size) : std::string();
+  std::free(data);
+  if (!made) return false;
+  std::string why;
+  if (!ReplaceFile(path, bytes, why)) {
+    error = path + ": " + why;
     return false;
   }
   return true;
